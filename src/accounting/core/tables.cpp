@@ -325,8 +325,10 @@ bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath
     return false;
 }
 
+// The month-end balances keep every month the books have closed; a ledger's opening reads the
+// December of the year before through the key on (年, 月).
 const common::TableDef& accountBalanceTable() {
-    static const common::TableDef def = common::defineTable({kAccountingFolder,
+    static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
                                                              "bb.edb",
                                                              {
                                                                  {kYear, K::Int32, 0},
@@ -338,13 +340,13 @@ const common::TableDef& accountBalanceTable() {
                                                                  kDirectionField,
                                                                  {kDay, K::Int32, 0},
                                                              },
-                                                             {},
+                                                             {{kYear, kMonth}},
                                                              {{kFirstLevel, TextUse::Copy}}});
     return def;
 }
 
 const common::TableDef& detailBalanceTable() {
-    static const common::TableDef def = common::defineTable({kAccountingFolder,
+    static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
                                                              "mxbb.edb",
                                                              {
                                                                  {kYear, K::Int32, 0},
@@ -357,7 +359,7 @@ const common::TableDef& detailBalanceTable() {
                                                                  kDirectionField,
                                                                  {kDay, K::Int32, 0},
                                                              },
-                                                             {},
+                                                             {{kYear, kMonth}},
                                                              {{kFirstLevel, TextUse::Copy}, {kDetail, TextUse::Copy}}});
     return def;
 }

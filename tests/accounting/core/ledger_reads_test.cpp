@@ -596,4 +596,40 @@ TEST_F(DamagedBalanceTables, ADamagedMultiColumnTableStopsTheStatementAndTheLedg
     EXPECT_TRUE(balanceSheet(in).ok);
 }
 
+// The opening of a year is the December of the year before, found through the balance tables'
+// key on (年, 月) rather than by reading every month-end the books have kept.
+TEST_F(DamagedBalanceTables, TheOpeningIsReadThroughTheBalanceTablesKeys) {
+    std::vector<AccountBalanceRow> general;
+    std::vector<DetailBalanceRow> detail;
+    for (int year = 2015; year < 2025; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (const char* account : {"银行存款", "应付账款"}) {
+                if (year == 2024 && month == 12) continue;
+                general.push_back({year, month, account, 1, 0, 1, kDebitSide, 0});
+                detail.push_back({year, month, account, "乙店", 1, 0, 1, kDebitSide, 0});
+            }
+    ASSERT_TRUE(common::TableStore<AccountBalanceRow>(fx_, path(accountBalanceTable()), accountingtest::kPassword)
+                    .appendAll(general));
+    ASSERT_TRUE(common::TableStore<DetailBalanceRow>(fx_, path(detailBalanceTable()), accountingtest::kPassword)
+                    .appendAll(detail));
+    fx_.closeAll();
+    LedgerBooks books;
+    const auto plans = testsupport::queryPlansOf([&] {
+        rt::TableSession session;
+        std::string error;
+        books = loadLedgerBooks(session, ctx_, 2025, &error);
+        EXPECT_TRUE(books.loaded) << error;
+    });
+    for (const common::TableDef* def : balanceTables()) {
+        std::vector<rt::QueryPlan> on;
+        for (const rt::QueryPlan& p : plans)
+            if (p.file == rt::nativePath(path(*def))) on.push_back(p);
+        EXPECT_TRUE(testsupport::everyPlanSearches(on, "key_", "f1=? AND f2=?")) << testsupport::shownPlans(plans);
+    }
+    ASSERT_EQ(books.openingGeneral.size(), 1u);
+    EXPECT_EQ(books.openingGeneral[0].firstLevel, "现金");
+    ASSERT_EQ(books.openingDetail.size(), 1u);
+    EXPECT_EQ(books.openingDetail[0].detail, "甲店");
+}
+
 }  // namespace
