@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "accounting/ledgers/core/ledger_books.h"
@@ -21,10 +22,12 @@ const std::vector<std::string> kSummaryFields = {kYear, kMonth, kVoucherNumber, 
 // (年, 月, 号) rather than by reading every year the store keeps. False (and *error set) when the
 // store is there but cannot be read: read as empty, it would give a month without vouchers.
 bool walkVoucherMonth(rt::TableSession& session, const AccountingContext& ctx, double year, double month,
-                      const std::function<void(const rt::Row&)>& take, std::string* error) {
-    return common::walkPassingIfAny(session, ctx.voucherStorePath, ctx.tablePassword(),
-                                    {rt::StoredTest::numberIs(kYear, year), rt::StoredTest::numberIs(kMonth, month)},
-                                    kSummaryFields, take, error);
+                      const std::function<void(const rt::Row&)>& take, std::string* error,
+                      std::optional<double> upTo = std::nullopt) {
+    std::vector<rt::StoredTest> tests{rt::StoredTest::numberIs(kYear, year), rt::StoredTest::numberIs(kMonth, month)};
+    if (upTo) tests.push_back(rt::StoredTest::numberAtMost(kVoucherNumber, *upTo));
+    return common::walkPassingIfAny(session, ctx.voucherStorePath, ctx.tablePassword(), tests, kSummaryFields, take,
+                                    error);
 }
 
 }  // namespace
@@ -33,6 +36,25 @@ std::optional<int> monthVoucherCount(rt::TableSession& session, const Accounting
                                      double month, std::string* error) {
     if (error) error->clear();
     if (!rt::exists(ctx.voucherStorePath)) return std::nullopt;
+    // A whole year and month: the highest number is one probe of the store's key on (年, 月, 号).
+    const double wholeYear = std::round(year), wholeMonth = std::round(month);
+    if (rt::numEq(year, wholeYear) && rt::numEq(month, wholeMonth)) {
+        std::string why;
+        {
+            common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), why);
+            if (use && common::hasFieldsNamed(session, kSummaryFields)) {
+                const rt::Extreme top = session.highestWhereEqual(
+                    {{kYear, static_cast<long long>(wholeYear)}, {kMonth, static_cast<long long>(wholeMonth)}},
+                    kVoucherNumber);
+                if (session.lastError().empty()) return top.found ? static_cast<int>(std::trunc(top.value)) : 0;
+                why = session.lastError();
+            } else if (use) {
+                why.clear();
+            }
+        }
+        if (error) *error = why.empty() || common::saysDamaged(why) ? common::damagedTableMessage(ctx.voucherStorePath) : why;
+        return std::nullopt;
+    }
     double top = 0;
     bool any = false;
     const bool read = walkVoucherMonth(session, ctx, year, month, [&](const rt::Row& row) {
@@ -63,11 +85,11 @@ std::vector<AccountSummaryRow> summaryLines(rt::TableSession& session, const Acc
     if (!rt::exists(ctx.voucherStorePath)) return out;
     const bool read = walkVoucherMonth(session, ctx, year, month, [&](const rt::Row& row) {
         const double n = row.number(kVoucherNumber);
-        if (n <= last + 1e-7 && n >= first - 1e-7) {
+        if (n >= first - 1e-7) {
             std::string account = row.text(kFirstLevel);
             if (!account.empty()) out.push_back({std::move(account), row.number(kDebit), row.number(kCredit)});
         }
-    }, error);
+    }, error, last + 1e-7);
     if (!read) out.clear();
     return out;
 }
