@@ -49,22 +49,22 @@ std::optional<int> yearOfDocTable(const std::string& path) {
 
 // The planned reads of a month's documents: the month of the table's year through the date key,
 // then any document dated outside that year (a year's table holds none the program wrote), whose
-// month the caller tests. A month outside 1..12 finds none; a table named for no year is read
-// whole. `more` narrows every read.
-std::vector<std::vector<rt::StoredTest>> monthReads(const std::string& yearTablePath, int month,
-                                                    const std::vector<rt::StoredTest>& more) {
-    const auto with = [&](std::vector<rt::StoredTest> tests) {
+// month the copy checks. A month outside 1..12 finds none; a table named for no year is read whole
+// and checked. `more` narrows every read; with `checkYear`, the year's month is checked too.
+std::vector<WorkRead> monthReads(const std::string& yearTablePath, int month, const std::vector<rt::StoredTest>& more,
+                                 bool checkYear = false) {
+    const auto with = [&](std::vector<rt::StoredTest> tests, bool checked) {
         tests.insert(tests.end(), more.begin(), more.end());
-        return tests;
+        return WorkRead{std::move(tests), checked};
     };
     const std::optional<int> year = yearOfDocTable(yearTablePath);
-    if (!year) return {with({})};
+    if (!year) return {with({}, true)};
     if (month < 1 || month > 12) return {};
-    const auto on = [&](const rt::DateTime& from, const rt::DateTime& to) {
-        return with({rt::StoredTest::dayBetween(vouchers::kFinanceDocDate, from, to)});
+    const auto on = [&](const rt::DateTime& from, const rt::DateTime& to, bool checked) {
+        return with({rt::StoredTest::dayBetween(vouchers::kFinanceDocDate, from, to)}, checked);
     };
-    return {on({*year, month, 1}, {*year, month, rt::daysInMonth(*year, month)}),
-            on({1, 1, 1}, {*year - 1, 12, 31}), on({*year + 1, 1, 1}, {9999, 12, 31})};
+    return {on({*year, month, 1}, {*year, month, rt::daysInMonth(*year, month)}, checkYear),
+            on({1, 1, 1}, {*year - 1, 12, 31}, true), on({*year + 1, 1, 1}, {9999, 12, 31}, true)};
 }
 
 }  // namespace
@@ -116,9 +116,11 @@ std::vector<std::string> fundDocCells(const vouchers::FinanceDocRecord& doc) {
 
 FundDocList queryFundDocMonth(rt::TableSession& session, const std::string& yearTablePath,
                               const std::string& password, int month, const std::string& typeCode) {
+    // The type is checked on the month's documents: a test of the number's first letters would
+    // let SQLite search the number key for a whole year of one type.
     const WorkCopy copy = copyPassingIntoWorkTable(
-        session, yearTablePath, password, monthResultTable(), monthReads(yearTablePath, month, {}),
-        [&](const rt::Row& row) {
+        session, yearTablePath, password, monthResultTable(),
+        monthReads(yearTablePath, month, {}, !typeCode.empty()), [&](const rt::Row& row) {
             return row.date(vouchers::kFinanceDocDate).month == month &&
                    fundDocTypeMatches(typeCode, row.text(vouchers::kFinanceDocNumber));
         });

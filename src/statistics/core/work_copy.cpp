@@ -47,19 +47,23 @@ WorkCopy copyIntoWorkTable(rt::TableSession& session, const std::string& sourceP
 
 WorkCopy copyPassingIntoWorkTable(rt::TableSession& session, const std::string& sourcePath,
                                   const std::string& password, const common::TableDef& workTable,
-                                  const std::vector<std::vector<rt::StoredTest>>& reads,
-                                  const rt::ConditionRoutine& after) {
+                                  const std::vector<WorkRead>& reads, const rt::ConditionRoutine& after) {
     WorkCopy out;
     const std::string path = workTable.programPath();
     releaseWorkTable(session, path);
     const std::vector<std::string> fields = fieldNames(workTable);
-    // Every read is done before the work table is written: a source read through the session
-    // becomes its current table.
+    // The checked reads are done first, which also tells whether the source can be read at all:
+    // a source read through the session becomes its current table.
     std::vector<std::vector<rt::Value>> rows;
+    std::vector<rt::PassingPart> parts;
     out.sourceOpened = rt::exists(sourcePath);
-    for (const std::vector<rt::StoredTest>& tests : reads) {
+    for (const WorkRead& read : reads) {
         if (!out.sourceOpened) break;
-        out.sourceOpened = common::walkPassingIfAny(session, sourcePath, password, tests, fields, [&](const rt::Row& row) {
+        if (!read.checked) {
+            parts.push_back({sourcePath, read.tests});
+            continue;
+        }
+        out.sourceOpened = common::walkPassingIfAny(session, sourcePath, password, read.tests, fields, [&](const rt::Row& row) {
             if (after && !after(row)) return;
             std::vector<rt::Value> values;
             values.reserve(fields.size());
@@ -67,8 +71,22 @@ WorkCopy copyPassingIntoWorkTable(rt::TableSession& session, const std::string& 
             rows.push_back(std::move(values));
         }, nullptr);
     }
-    if (!out.sourceOpened) rows.clear();
-    out.ok = makeWorkTable(session, workTable, password);
+    if (out.sourceOpened && !parts.empty() && reads.size() == parts.size()) {
+        // Nothing read through the session yet: whether the source opens is asked first, so that
+        // one that cannot be read leaves an empty work table rather than a failed copy.
+        std::string error;
+        common::TableUse use(session, sourcePath, password, error);
+        out.sourceOpened = bool(use);
+    }
+    if (!out.sourceOpened) {
+        rows.clear();
+        parts.clear();
+    }
+    if (!parts.empty()) {
+        out.ok = session.buildFromPassing(path, workTable.fields, rt::FileLayout::Standard, password, parts) >= 0;
+    } else {
+        out.ok = makeWorkTable(session, workTable, password);
+    }
     if (out.ok && !rows.empty()) {
         std::string error;
         common::TableUse use(session, path, password, error);

@@ -210,6 +210,13 @@ TEST_F(FundDocQuery, AMonthAndAPartnersMonthAreReadThroughTheYearsKeys) {
     EXPECT_EQ(std::vector<std::string>(partner.end() - 3, partner.end()),
               (std::vector<std::string>{"SH260331t9", "SH250310t1", "SH270301t1"}));
     EXPECT_TRUE(statistics::queryFundDocMonth(session, year, kPassword, 13, "").rows.empty());
+    // A type is a test of the stored number too.
+    std::vector<std::string> typed;
+    const auto typedPlans = testsupport::queryPlansOf(
+        [&] { typed = numbers(statistics::queryFundDocMonth(session, year, kPassword, 3, "SH").rows); }, year);
+    EXPECT_TRUE(testsupport::everyPlanSearches(typedPlans, "key_", "f1>?")) << testsupport::shownPlans(typedPlans);
+    EXPECT_EQ(typed, month);
+    EXPECT_TRUE(statistics::queryFundDocMonth(session, year, kPassword, 3, "FH").rows.empty());
 }
 
 // A year or result table that is there but cannot be read is named: a kept document is not taken
