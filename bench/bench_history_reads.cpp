@@ -318,7 +318,8 @@ BENCHMARK(BM_RawSqliteFundDocMonth)->Apply(sizes);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchshop::runInScratchShop("bench_history_reads", [] {}, [&] {
+    // The work tables are scratch files, as the program declares them as it starts.
+    return benchshop::runInScratchShop("bench_history_reads", [] { rt::setScratchFolders({common::kWorkTableFolder}); }, [&] {
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
