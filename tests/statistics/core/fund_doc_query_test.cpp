@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ protected:
     void add(const std::vector<vouchers::FinanceDocRecord>& docs) {
         if (!rt::exists(year)) testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
         ASSERT_TRUE(common::TableStore<vouchers::FinanceDocRecord>(session, year, kPassword).appendAll(docs));
+    }
+    // A new year table of n documents, written in one batch, and left closed.
+    void addMany(int n, const std::function<vouchers::FinanceDocRecord(int)>& docOf) {
+        testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
+        {
+            rt::TableSession s;
+            ASSERT_TRUE(s.open(year, kPassword));
+            rt::TableBatch batch = s.batch();
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(docOf(i))));
+            ASSERT_TRUE(batch.commit());
+        }
+        session.closeAll();
     }
     static std::vector<std::string> numbers(const Rows& rows) {
         std::vector<std::string> out;
@@ -160,17 +174,7 @@ TEST_F(FundDocQuery, PartnerAndNumberAreComparedExactly) {
 
 // One document is found through the year's number key, not by reading the year.
 TEST_F(FundDocQuery, ANumberIsFoundThroughTheYearsNumberKey) {
-    testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
-    {
-        rt::TableSession s;
-        ASSERT_TRUE(s.open(year, kPassword));
-        rt::TableBatch batch = s.batch();
-        for (int i = 0; i < 300; ++i)
-            ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(
-                doc("SH2603" + std::to_string(i), {2026, 3, 1 + i % 28}))));
-        ASSERT_TRUE(batch.commit());
-    }
-    session.closeAll();
+    addMany(300, [](int i) { return doc("SH2603" + std::to_string(i), {2026, 3, 1 + i % 28}); });
     const auto plans = testsupport::queryPlansOf(
         [&] { EXPECT_EQ(statistics::findFundDocByNumber(session, year, kPassword, "SH26037").value()[1], "SH26037"); },
         year);
@@ -180,16 +184,9 @@ TEST_F(FundDocQuery, ANumberIsFoundThroughTheYearsNumberKey) {
 // A month and a partner's month are found through the year's keys, not by reading the year; a
 // document dated outside the table's year still shows in its month, after the year's own.
 TEST_F(FundDocQuery, AMonthAndAPartnersMonthAreReadThroughTheYearsKeys) {
-    testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
-    {
-        rt::TableSession s;
-        ASSERT_TRUE(s.open(year, kPassword));
-        rt::TableBatch batch = s.batch();
-        for (int i = 0; i < 300; ++i)
-            ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(
-                doc("SH26" + std::to_string(i), {2026, 1 + i % 12, 1 + i % 28}, i % 24 < 12 ? "甲公司" : "乙公司"))));
-        ASSERT_TRUE(batch.commit());
-    }
+    addMany(300, [](int i) {
+        return doc("SH26" + std::to_string(i), {2026, 1 + i % 12, 1 + i % 28}, i % 24 < 12 ? "甲公司" : "乙公司");
+    });
     add({doc("SH250310t1", {2025, 3, 10}), doc("SH260331t9", {2026, 3, 31, 23, 59, 0}), doc("SH270301t1", {2027, 3, 1}),
          doc("SH250410t1", {2025, 4, 10})});
     session.closeAll();
