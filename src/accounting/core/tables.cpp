@@ -402,6 +402,11 @@ namespace {
 [[maybe_unused]] const bool kAccountingTablesDefined =
     (firstLevelAccountTable(), detailAccountTable(), columnAccountTable(), partnerUnitTable(), voucherLineTable(),
      accountBalanceTable(), detailBalanceTable(), allocationSchemeTable(), unitListTable(), true);
+// A multi-column account's ledger rows keep every voucher's allocation since the books began, one
+// file an account: a voucher's allocation reads its rows, and its save replaces them, through a key
+// on (年, 月, 号) of every such file.
+[[maybe_unused]] const bool kLedgerRowKeysDeclared =
+    (rt::declareKeyIndexes(std::string("*") + kLedgerRowsSuffix, {{kYear, kMonth, kLedgerNumber}}), true);
 }  // namespace
 
 }  // namespace accounting
