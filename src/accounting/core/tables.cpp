@@ -134,7 +134,8 @@ const common::TableDef& voucherLineTable() {
     // The trial balances and statements read one year out of a store that keeps every year, in
     // store order (the key on 年 alone holds a year's lines in that order, so nothing is sorted), a
     // first-level ledger the year's lines of one account up to a month, a detail ledger the year's
-    // lines of one detail account; the voucher numbers ask for the highest 号 of one month.
+    // lines of one detail account; the voucher numbers ask for the highest 号 of one month. The
+    // account summary reads one month's lines in store order, which the key on (年, 月) holds so.
     static const common::TableDef def = common::withKeyIndexes(
         {kAccountingFolder,
          kVoucherStoreFile,
@@ -166,7 +167,11 @@ const common::TableDef& voucherLineTable() {
              {kSourceTag, K::Text, 40},
              {kSystemMade, K::Logical, 0},
          },
-         {{kYear}, {kYear, kFirstLevel, kMonth}, {kYear, kMonth, kVoucherNumber}, {kYear, kPostedAccount, kDetail}},
+         {{kYear},
+          {kYear, kFirstLevel, kMonth},
+          {kYear, kMonth, kVoucherNumber},
+          {kYear, kPostedAccount, kDetail},
+          {kYear, kMonth}},
          // A line names the chart's accounts, its people and its
          // source as they stood when it was made; its summary is typed.
          {{kFirstLevel, TextUse::Copy},
@@ -320,8 +325,10 @@ bool removeSourceVoucher(rt::TableSession& session, const std::string& storePath
     return false;
 }
 
+// The month-end balances keep every month the books have closed; a ledger's opening reads the
+// December of the year before through the key on (年, 月).
 const common::TableDef& accountBalanceTable() {
-    static const common::TableDef def = common::defineTable({kAccountingFolder,
+    static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
                                                              "bb.edb",
                                                              {
                                                                  {kYear, K::Int32, 0},
@@ -333,13 +340,13 @@ const common::TableDef& accountBalanceTable() {
                                                                  kDirectionField,
                                                                  {kDay, K::Int32, 0},
                                                              },
-                                                             {},
+                                                             {{kYear, kMonth}},
                                                              {{kFirstLevel, TextUse::Copy}}});
     return def;
 }
 
 const common::TableDef& detailBalanceTable() {
-    static const common::TableDef def = common::defineTable({kAccountingFolder,
+    static const common::TableDef def = common::withKeyIndexes({kAccountingFolder,
                                                              "mxbb.edb",
                                                              {
                                                                  {kYear, K::Int32, 0},
@@ -352,7 +359,7 @@ const common::TableDef& detailBalanceTable() {
                                                                  kDirectionField,
                                                                  {kDay, K::Int32, 0},
                                                              },
-                                                             {},
+                                                             {{kYear, kMonth}},
                                                              {{kFirstLevel, TextUse::Copy}, {kDetail, TextUse::Copy}}});
     return def;
 }
@@ -395,6 +402,11 @@ namespace {
 [[maybe_unused]] const bool kAccountingTablesDefined =
     (firstLevelAccountTable(), detailAccountTable(), columnAccountTable(), partnerUnitTable(), voucherLineTable(),
      accountBalanceTable(), detailBalanceTable(), allocationSchemeTable(), unitListTable(), true);
+// A multi-column account's ledger rows keep every voucher's allocation since the books began, one
+// file an account: a voucher's allocation reads its rows, and its save replaces them, through a key
+// on (年, 月, 号) of every such file.
+[[maybe_unused]] const bool kLedgerRowKeysDeclared =
+    (rt::declareKeyIndexes(std::string("*") + kLedgerRowsSuffix, {{kYear, kMonth, kLedgerNumber}}), true);
 }  // namespace
 
 }  // namespace accounting

@@ -2,7 +2,9 @@
 
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
+#include "runtime/data/date_time.h"
 #include "runtime/data/file_ops.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 #include "statistics/core/work_copy.h"
 
@@ -27,6 +29,42 @@ FundDocList listOf(rt::TableSession& session, const WorkCopy& copy, const common
                    const std::string& password, common::RuleResult result = {}) {
     if (!copy.ok) return {std::move(result), {}};
     return {std::move(result), fundDocWorkRows(session, work, password)};
+}
+
+// The year a documents table is kept for, read back from the letters of its file name
+// (financeDocTablePath); nullopt for a name that holds no year of four digits.
+std::optional<int> yearOfDocTable(const std::string& path) {
+    const std::string name = rt::asciiLower(rt::fileNameOf(path));
+    const std::string suffix = rt::asciiLower(vouchers::kFinanceDocFileSuffix);
+    if (name.size() != 4 + suffix.size() || name.compare(4, suffix.size(), suffix) != 0) return std::nullopt;
+    int year = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const char c = name[i];
+        if (c == 'j') year *= 10;
+        else if (c >= 'a' && c <= 'i') year = year * 10 + (c - 'a' + 1);
+        else return std::nullopt;
+    }
+    return year;
+}
+
+// The planned reads of a month's documents: the month of the table's year through the date key,
+// then any document dated outside that year (a year's table holds none the program wrote), whose
+// month the copy checks. A month outside 1..12 finds none; a table named for no year is read whole
+// and checked. `more` narrows every read; with `checkYear`, the year's month is checked too.
+std::vector<WorkRead> monthReads(const std::string& yearTablePath, int month, const std::vector<rt::StoredTest>& more,
+                                 bool checkYear = false) {
+    const auto with = [&](std::vector<rt::StoredTest> tests, bool checked) {
+        tests.insert(tests.end(), more.begin(), more.end());
+        return WorkRead{std::move(tests), checked};
+    };
+    const std::optional<int> year = yearOfDocTable(yearTablePath);
+    if (!year) return {with({}, true)};
+    if (month < 1 || month > 12) return {};
+    const auto on = [&](const rt::DateTime& from, const rt::DateTime& to, bool checked) {
+        return with({rt::StoredTest::dayBetween(vouchers::kFinanceDocDate, from, to)}, checked);
+    };
+    return {on({*year, month, 1}, {*year, month, rt::daysInMonth(*year, month)}, checkYear),
+            on({1, 1, 1}, {*year - 1, 12, 31}, true), on({*year + 1, 1, 1}, {9999, 12, 31}, true)};
 }
 
 }  // namespace
@@ -78,10 +116,14 @@ std::vector<std::string> fundDocCells(const vouchers::FinanceDocRecord& doc) {
 
 FundDocList queryFundDocMonth(rt::TableSession& session, const std::string& yearTablePath,
                               const std::string& password, int month, const std::string& typeCode) {
-    const WorkCopy copy = copyIntoWorkTable(session, yearTablePath, password, monthResultTable(), [&](const rt::Row& row) {
-        return row.date(vouchers::kFinanceDocDate).month == month &&
-               fundDocTypeMatches(typeCode, row.text(vouchers::kFinanceDocNumber));
-    });
+    // The type is checked on the month's documents: a test of the number's first letters would
+    // let SQLite search the number key for a whole year of one type.
+    const WorkCopy copy = copyPassingIntoWorkTable(
+        session, yearTablePath, password, monthResultTable(),
+        monthReads(yearTablePath, month, {}, !typeCode.empty()), [&](const rt::Row& row) {
+            return row.date(vouchers::kFinanceDocDate).month == month &&
+                   fundDocTypeMatches(typeCode, row.text(vouchers::kFinanceDocNumber));
+        });
     common::RuleResult result;
     if (!copy.ok && copy.sourceOpened && typeCode.empty()) result.notify(copy.error, common::NoticeIcon::None, kFundDocCaption);
     return listOf(session, copy, monthResultTable(), password, std::move(result));
@@ -99,10 +141,10 @@ FundDocList queryFundDocDay(rt::TableSession& session, const std::string& passwo
 
 FundDocList queryFundDocPartner(rt::TableSession& session, const std::string& yearTablePath,
                                 const std::string& password, const std::string& partner, int month) {
-    const WorkCopy copy =
-        copyIntoWorkTable(session, yearTablePath, password, partnerResultTable(), [&](const rt::Row& row) {
-            return row.text(vouchers::kFinanceDocParty) == partner && row.date(vouchers::kFinanceDocDate).month == month;
-        });
+    const WorkCopy copy = copyPassingIntoWorkTable(
+        session, yearTablePath, password, partnerResultTable(),
+        monthReads(yearTablePath, month, {rt::StoredTest::textIs(vouchers::kFinanceDocParty, partner)}),
+        [&](const rt::Row& row) { return row.date(vouchers::kFinanceDocDate).month == month; });
     return listOf(session, copy, partnerResultTable(), password);
 }
 

@@ -60,7 +60,8 @@ namespace vouchers {
 
 const common::TableDef& financeDocTable() {
     using K = rt::FieldKind;
-    // A new document's sequence counts the documents of its day, and its number is checked free.
+    // A new document's sequence counts the documents of its day, and its number is checked free;
+    // the fund document statistics list a month's documents, and a partner's of a month.
     static const common::TableDef def = common::withYearlyKeyIndexes(
         {kFinanceDocFolder,
          kFinanceDocFileSuffix,
@@ -72,7 +73,7 @@ const common::TableDef& financeDocTable() {
              {kFinanceDocText, K::Memo, 0},
              {kFinanceDocSummary, K::Text, kFinanceDocSummaryWidth},
          },
-         {{kFinanceDocDate}, {kFinanceDocNumber}},
+         {{kFinanceDocDate}, {kFinanceDocNumber}, {kFinanceDocParty, kFinanceDocDate}},
          {{kFinanceDocParty, common::TextUse::Copy}, {kFinanceDocSummary, common::TextUse::Joined}}});
     return def;
 }

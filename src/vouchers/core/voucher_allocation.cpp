@@ -27,8 +27,18 @@ bool makeWorkTable(VoucherModule& m, const AllocationRequest& q, std::string& er
     const std::string ledger = accounting::ledgerRowsPath(m.acctFolder, q.account);
     bool ok = false;
     if (rt::exists(ledger) && s.open(ledger, m.password)) {
-        ok = s.copyRecordsTo(work, [&q](const rt::Row& r) { return sameVoucher(r, q); }) >= 0;
-        s.close(ledger);
+        // The voucher's rows are found through the ledger's key on 年, 月 and 号, where its fields
+        // are whole numbers, and copied in one statement; else the ledger is read row by row.
+        const std::vector<rt::StoredTest> tests = accounting::voucherLineNarrowing(s, q.year, q.month, q.number);
+        if (tests.size() == 3) {
+            ok = s.copyStructure(work);
+            s.close(ledger);
+            ok = ok && s.open(work, m.password) && s.appendPassing(ledger, tests) >= 0;
+            s.close(work);
+        } else {
+            ok = s.copyRecordsTo(work, [&q](const rt::Row& r) { return sameVoucher(r, q); }) >= 0;
+            s.close(ledger);
+        }
     } else {
         const std::string blank = accounting::ledgerTemplatePath(m.acctFolder, q.account);
         if (s.open(blank, m.password)) {

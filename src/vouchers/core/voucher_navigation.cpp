@@ -31,9 +31,24 @@ void rebuildYearTable(VoucherModule& m, const std::string& yearText) {
     rt::TableSession& s = m.session;
     const common::TableDef def = yearTable(m.acctFolder);
     s.close(def.programPath());
+    s.close(m.storePath());
     int copied = -1;
-    if (s.open(m.storePath(), m.password)) {
-        // Copied in the store's own layout, so every line comes over field for field.
+    // The year is a test of the stored 年, which the store's key on it answers: the window reads
+    // the lines of its year, not every year the store has kept. The copy takes the store's own
+    // layout, so every line comes over field for field.
+    std::vector<rt::FieldDef> fields;
+    if (rt::exists(m.storePath())) {
+        rt::TableReading reading(m.storePath(), m.password);
+        if (reading.ok()) fields = reading.fields();
+    }
+    const auto yearField = std::find_if(fields.begin(), fields.end(),
+                                        [](const rt::FieldDef& f) { return f.name == accounting::kYear; });
+    if (yearField != fields.end() &&
+        (yearField->kind == rt::FieldKind::Int32 || yearField->kind == rt::FieldKind::Double)) {
+        copied = s.buildFromPassing(def.programPath(), fields, rt::FileLayout::Standard, m.password,
+                                    {{m.storePath(), {rt::StoredTest::numberIs(accounting::kYear, year)}}});
+    } else if (!fields.empty() && s.open(m.storePath(), m.password)) {
+        // A store without a numeric 年 is copied as it always was.
         copied = s.copyRecordsTo(def.programPath(),
                                  [year](const rt::Row& r) { return sameNumber(r.number(accounting::kYear), year); });
         s.close(m.storePath());

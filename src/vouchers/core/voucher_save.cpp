@@ -147,11 +147,21 @@ RuleResult postLineAllocation(VoucherModule& m, const MultiColumnLine& l, const 
     rt::TableSession& s = m.session;
     const std::string ledger = accounting::ledgerRowsPath(m.acctFolder, l.account);
     if (!s.open(ledger, m.password)) return RuleResult::failure(s.lastError());
-    const int removed = s.deleteWhere([&](const rt::Row& r) {
-        return rt::numEq(r.number(accounting::kLedgerLine), l.lineNo) &&
-               (isKey(r, key) || (replaced && isKey(r, *replaced)));
-    });
-    if (removed < 0 || !s.pack()) return RuleResult::failure("数据操作失败");
+    // The line's rows under the voucher and under the one it replaces, found through the ledger's
+    // key on 年, 月 and 号 and removed for good, without rewriting the rest of the ledger.
+    std::vector<VoucherKey> keys{key};
+    if (replaced && !(*replaced == key)) keys.push_back(*replaced);
+    for (const VoucherKey& k : keys) {
+        const int removed = s.removePassing(accounting::voucherLineNarrowing(s, k.year, k.month, k.number),
+                                            [&](const rt::Row& r) {
+                                                return rt::numEq(r.number(accounting::kLedgerLine), l.lineNo) &&
+                                                       isKey(r, k);
+                                            },
+                                            accounting::storedFields(s, {accounting::kYear, accounting::kMonth,
+                                                                         accounting::kVoucherNumber,
+                                                                         accounting::kLedgerLine}));
+        if (removed < 0) return RuleResult::failure("数据操作失败");
+    }
     const int added = s.appendFrom(allocationWorkTablePath(l.account), [&](const rt::Row& r) {
         return rt::numEq(r.number(accounting::kYear), key.year) && rt::numEq(r.number(accounting::kMonth), key.month) &&
                rt::numEq(r.number(accounting::kLedgerLine), l.lineNo);

@@ -243,7 +243,7 @@ TEST_F(LedgerReadsTest, AStoreGoneAfterTheOpeningGivesNoLinesAndSaysWhy) {
 // this test program that runs nothing else first.
 TEST(VoucherStoreKeys, AreDeclaredAsTheProgramStarts) {
     if (std::getenv("SHOPDESK_KEYS_CHILD")) {
-        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 4u);
+        EXPECT_EQ(rt::declaredKeyIndexes(kVoucherStoreFile).size(), 5u);
         return;
     }
     char self[4096] = {};
@@ -327,12 +327,12 @@ protected:
 
 TEST_F(IndexedStoreReads, EveryReaderGivesWhatTheStoreWithoutTheIndexGives) {
     const std::vector<std::string> indexed = everyReading();
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 5);
     expectSameLedgers(storeBooks(), wholeYear());
 
     // The same store as an older program left it: no index, and nothing declared to make one.
     rt::declareKeyIndexes(voucherLineTable().file, {});
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"; DROP INDEX \"key_0_1\"");
     const std::vector<std::string> plain = everyReading();
     rt::declareKeyIndexes(voucherLineTable().file, voucherLineTable().keys);
     EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
@@ -407,12 +407,12 @@ TEST_F(IndexedStoreReads, YearsEnteredInTurnGiveWhatYearsEnteredInOrderGive) {
 // gives the same books.
 TEST_F(IndexedStoreReads, AStoreMadeBeforeTheIndexOpensAndGetsIt) {
     const std::vector<std::string> before = everyReading();
-    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"");
+    testsupport::rawTableSql(ctx_.voucherStorePath, "DROP INDEX \"key_0\"; DROP INDEX \"key_0_7_1\"; DROP INDEX \"key_0_1_3\"; DROP INDEX \"key_0_8_9\"; DROP INDEX \"key_0_1\"");
     ASSERT_EQ(storeIndexCount(ctx_.voucherStorePath), 0);
     rt::TableSession session;
     std::string error;
     EXPECT_TRUE(loadLedgerBooks(session, ctx_, 2025, &error).loaded) << error;
-    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 4);
+    EXPECT_EQ(storeIndexCount(ctx_.voucherStorePath), 5);
     EXPECT_EQ(everyReading(), before);
 }
 
@@ -594,6 +594,42 @@ TEST_F(DamagedBalanceTables, ADamagedMultiColumnTableStopsTheStatementAndTheLedg
     // An account without a multi-column table adds nothing.
     ASSERT_TRUE(rt::deleteFile(file));
     EXPECT_TRUE(balanceSheet(in).ok);
+}
+
+// The opening of a year is the December of the year before, found through the balance tables'
+// key on (年, 月) rather than by reading every month-end the books have kept.
+TEST_F(DamagedBalanceTables, TheOpeningIsReadThroughTheBalanceTablesKeys) {
+    std::vector<AccountBalanceRow> general;
+    std::vector<DetailBalanceRow> detail;
+    for (int year = 2015; year < 2025; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (const char* account : {"银行存款", "应付账款"}) {
+                if (year == 2024 && month == 12) continue;
+                general.push_back({year, month, account, 1, 0, 1, kDebitSide, 0});
+                detail.push_back({year, month, account, "乙店", 1, 0, 1, kDebitSide, 0});
+            }
+    ASSERT_TRUE(common::TableStore<AccountBalanceRow>(fx_, path(accountBalanceTable()), accountingtest::kPassword)
+                    .appendAll(general));
+    ASSERT_TRUE(common::TableStore<DetailBalanceRow>(fx_, path(detailBalanceTable()), accountingtest::kPassword)
+                    .appendAll(detail));
+    fx_.closeAll();
+    LedgerBooks books;
+    const auto plans = testsupport::queryPlansOf([&] {
+        rt::TableSession session;
+        std::string error;
+        books = loadLedgerBooks(session, ctx_, 2025, &error);
+        EXPECT_TRUE(books.loaded) << error;
+    });
+    for (const common::TableDef* def : balanceTables()) {
+        std::vector<rt::QueryPlan> on;
+        for (const rt::QueryPlan& p : plans)
+            if (p.file == rt::nativePath(path(*def))) on.push_back(p);
+        EXPECT_TRUE(testsupport::everyPlanSearches(on, "key_", "f1=? AND f2=?")) << testsupport::shownPlans(plans);
+    }
+    ASSERT_EQ(books.openingGeneral.size(), 1u);
+    EXPECT_EQ(books.openingGeneral[0].firstLevel, "现金");
+    ASSERT_EQ(books.openingDetail.size(), 1u);
+    EXPECT_EQ(books.openingDetail[0].detail, "甲店");
 }
 
 }  // namespace

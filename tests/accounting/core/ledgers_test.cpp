@@ -6,6 +6,7 @@
 #include "accounting/ledgers/core/first_level_ledger.h"
 #include "accounting_fixture.h"
 #include "common/core/table_store.h"
+#include "support/query_plans.h"
 #include "support/table_fixture.h"
 
 namespace {
@@ -144,6 +145,28 @@ TEST_F(AccountSummaryStore, CountsTheMonthsVouchersAndSelectsTheRange) {
     std::string error = "x";
     EXPECT_FALSE(monthVoucherCount(session, ctx_, 2025, 3, &error).has_value());
     EXPECT_EQ(error, "");
+}
+
+// The month's count and its summary read that month's lines through the store's key on 年 and
+// 月, not every year the store keeps.
+TEST_F(AccountSummaryStore, AMonthIsReadThroughTheStoresKey) {
+    std::vector<VoucherLine> lines;
+    for (int i = 0; i < 300; ++i) {
+        VoucherLine l = line(1 + i % 12, 1 + i / 12, "A", 1, 0);
+        l.year = 2023 + i % 3;
+        lines.push_back(l);
+    }
+    ASSERT_TRUE(common::TableStore<VoucherLine>(fx_, ctx_.voucherStorePath, accountingtest::kPassword).appendAll(lines));
+    fx_.closeAll();
+    rt::TableSession session;
+    const auto countPlans = testsupport::queryPlansOf(
+        [&] { EXPECT_EQ(monthVoucherCount(session, ctx_, 2025, 3), 25); }, ctx_.voucherStorePath);
+    EXPECT_TRUE(testsupport::everyPlanSearches(countPlans, "key_", "f1=? AND f2=?"))
+        << testsupport::shownPlans(countPlans);
+    const auto summaryPlans = testsupport::queryPlansOf(
+        [&] { EXPECT_EQ(summaryLines(session, ctx_, 2025, 3, 2, 13).size(), 12u); }, ctx_.voucherStorePath);
+    EXPECT_TRUE(testsupport::everyPlanSearches(summaryPlans, "key_", "f1=? AND f2=?"))
+        << testsupport::shownPlans(summaryPlans);
 }
 
 // A voucher store that is there but cannot be read is no month without vouchers.

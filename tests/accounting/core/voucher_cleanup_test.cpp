@@ -108,7 +108,7 @@ TEST_F(VoucherCleanupTest, ByAccountIsOneStatementThroughTheStoresKeys) {
     which.detail = "甲";
     const auto plans = testsupport::queryPlansOf([&] { ASSERT_TRUE(remove(which).ok); }, store());
     ASSERT_EQ(plans.size(), 2u) << testsupport::shownPlans(plans);
-    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_1_3", "f1=? AND f2=?")) << testsupport::shownPlans(plans);
+    EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_1", "f1=? AND f2=?")) << testsupport::shownPlans(plans);
     EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_7_1", "f1=? AND f8=?"));
     EXPECT_TRUE(testsupport::everyPlanSearches({plans[1]}, "key_0_8_9", "f1=? AND f9=? AND f10=?"))
         << testsupport::shownPlans(plans);

@@ -81,6 +81,8 @@ TEST_F(YearEndCarryWindowTest, NamesADamagedBalanceTableAndWritesNothing) {
             window_.reset();
             const std::string file = path(*table);
             const std::string other = path(table == &accountBalanceTable() ? detailBalanceTable() : accountBalanceTable());
+            // A table's first reading makes and counts its keys: that reading is not the carry's.
+            { const rt::TableReading keyed(other, kPassword); }
             const std::string otherBefore = testsupport::fileBytes(other);
             const testsupport::DamagedTableFile damaged(file, damage, kPassword);
             window_ = std::make_unique<YearEndCarryWindow>(ctx_);

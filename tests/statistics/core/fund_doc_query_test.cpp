@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,19 @@ protected:
     void add(const std::vector<vouchers::FinanceDocRecord>& docs) {
         if (!rt::exists(year)) testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
         ASSERT_TRUE(common::TableStore<vouchers::FinanceDocRecord>(session, year, kPassword).appendAll(docs));
+    }
+    // A new year table of n documents, written in one batch, and left closed.
+    void addMany(int n, const std::function<vouchers::FinanceDocRecord(int)>& docOf) {
+        testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
+        {
+            rt::TableSession s;
+            ASSERT_TRUE(s.open(year, kPassword));
+            rt::TableBatch batch = s.batch();
+            for (int i = 0; i < n; ++i)
+                ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(docOf(i))));
+            ASSERT_TRUE(batch.commit());
+        }
+        session.closeAll();
     }
     static std::vector<std::string> numbers(const Rows& rows) {
         std::vector<std::string> out;
@@ -160,21 +174,46 @@ TEST_F(FundDocQuery, PartnerAndNumberAreComparedExactly) {
 
 // One document is found through the year's number key, not by reading the year.
 TEST_F(FundDocQuery, ANumberIsFoundThroughTheYearsNumberKey) {
-    testsupport::makeLockedTable(session, year, vouchers::financeDocTable().fields, kPassword);
-    {
-        rt::TableSession s;
-        ASSERT_TRUE(s.open(year, kPassword));
-        rt::TableBatch batch = s.batch();
-        for (int i = 0; i < 300; ++i)
-            ASSERT_TRUE(s.append(common::RecordCodec<vouchers::FinanceDocRecord>::values(
-                doc("SH2603" + std::to_string(i), {2026, 3, 1 + i % 28}))));
-        ASSERT_TRUE(batch.commit());
-    }
-    session.closeAll();
+    addMany(300, [](int i) { return doc("SH2603" + std::to_string(i), {2026, 3, 1 + i % 28}); });
     const auto plans = testsupport::queryPlansOf(
         [&] { EXPECT_EQ(statistics::findFundDocByNumber(session, year, kPassword, "SH26037").value()[1], "SH26037"); },
         year);
     EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f2=?")) << testsupport::shownPlans(plans);
+}
+
+// A month and a partner's month are found through the year's keys, not by reading the year; a
+// document dated outside the table's year still shows in its month, after the year's own.
+TEST_F(FundDocQuery, AMonthAndAPartnersMonthAreReadThroughTheYearsKeys) {
+    addMany(300, [](int i) {
+        return doc("SH26" + std::to_string(i), {2026, 1 + i % 12, 1 + i % 28}, i % 24 < 12 ? "甲公司" : "乙公司");
+    });
+    add({doc("SH250310t1", {2025, 3, 10}), doc("SH260331t9", {2026, 3, 31, 23, 59, 0}), doc("SH270301t1", {2027, 3, 1}),
+         doc("SH250410t1", {2025, 4, 10})});
+    session.closeAll();
+    std::vector<std::string> month;
+    const auto monthPlans = testsupport::queryPlansOf(
+        [&] { month = numbers(statistics::queryFundDocMonth(session, year, kPassword, 3, "").rows); }, year);
+    EXPECT_TRUE(testsupport::everyPlanSearches(monthPlans, "key_", "f1>?")) << testsupport::shownPlans(monthPlans);
+    ASSERT_EQ(month.size(), 28u);
+    EXPECT_EQ(month.front(), "SH262");
+    EXPECT_EQ(std::vector<std::string>(month.end() - 3, month.end()),
+              (std::vector<std::string>{"SH260331t9", "SH250310t1", "SH270301t1"}));
+    std::vector<std::string> partner;
+    const auto partnerPlans = testsupport::queryPlansOf(
+        [&] { partner = numbers(statistics::queryFundDocPartner(session, year, kPassword, "甲公司", 3).rows); }, year);
+    EXPECT_TRUE(testsupport::everyPlanSearches(partnerPlans, "key_", "f3=? AND f1>?"))
+        << testsupport::shownPlans(partnerPlans);
+    EXPECT_EQ(partner.size(), 16u);
+    EXPECT_EQ(std::vector<std::string>(partner.end() - 3, partner.end()),
+              (std::vector<std::string>{"SH260331t9", "SH250310t1", "SH270301t1"}));
+    EXPECT_TRUE(statistics::queryFundDocMonth(session, year, kPassword, 13, "").rows.empty());
+    // A type is a test of the stored number too.
+    std::vector<std::string> typed;
+    const auto typedPlans = testsupport::queryPlansOf(
+        [&] { typed = numbers(statistics::queryFundDocMonth(session, year, kPassword, 3, "SH").rows); }, year);
+    EXPECT_TRUE(testsupport::everyPlanSearches(typedPlans, "key_", "f1>?")) << testsupport::shownPlans(typedPlans);
+    EXPECT_EQ(typed, month);
+    EXPECT_TRUE(statistics::queryFundDocMonth(session, year, kPassword, 3, "FH").rows.empty());
 }
 
 // A year or result table that is there but cannot be read is named: a kept document is not taken

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "books_fixture.h"
+#include "support/query_plans.h"
+#include "support/table_fixture.h"
 #include "vouchers/core/voucher_navigation.h"
 
 namespace voucherstest {
@@ -36,6 +38,22 @@ TEST_F(Navigation, MonthListsItsNumbersInOrderWithOpeningBalancesFirst) {
 
     selectMonth(module_, "5");
     EXPECT_TRUE(module_.numberList.empty());
+}
+
+// The window's year is read out of the store through its key on 年, not by reading every year the
+// store keeps, and comes over whole and in store order.
+TEST_F(Navigation, TheYearIsReadThroughTheStoresYearKey) {
+    std::vector<accounting::VoucherLine> lines;
+    for (int i = 0; i < 300; ++i) lines.push_back(line(2024 + i % 3, 1 + i % 12, i, 1, "现金", i, 0));
+    ASSERT_TRUE(common::TableStore<accounting::VoucherLine>(fx_, storePath(), kPassword).appendAll(lines));
+    fx_.closeAll();
+    const auto plans = testsupport::queryPlansOf([&] { rebuildYearTable(module_, "2026"); }, storePath());
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f1=?")) << testsupport::shownPlans(plans);
+    const auto year = common::TableStore<accounting::VoucherLine>(fx_, module_.yearTablePath(), kPassword).list();
+    ASSERT_EQ(year.size(), 100u);
+    for (size_t i = 0; i < year.size(); ++i) EXPECT_EQ(year[i].number, static_cast<int>(3 * i + 2));
+    EXPECT_EQ(testsupport::tableFieldNames(module_.yearTablePath(), kPassword),
+              testsupport::tableFieldNames(storePath(), kPassword));
 }
 
 TEST_F(Navigation, LoadingGivesTheVoucherInLineOrderAndRemembersIt) {

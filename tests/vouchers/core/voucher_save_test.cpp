@@ -420,6 +420,36 @@ TEST_F(Saving, FirstAllocationCopiesTheVouchersLedgerRowsOnce) {
     }
 }
 
+// A multi-column line's allocation copies its voucher's ledger rows, and the save replaces them,
+// through the ledger's key on 年, 月 and 号: the ledger keeps every voucher's rows since the books
+// began, and neither reads it through nor rewrites it.
+TEST_F(Saving, AnAllocationAndItsSaveReachTheLedgerThroughItsKey) {
+    const std::string path = accounting::ledgerRowsPath(acctFolder(), "管理费用");
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(path, kPassword));
+        rt::TableBatch batch = s.batch();
+        for (int year = 2016; year < 2027; ++year)
+            for (int n = 1; n <= 20; ++n)
+                ASSERT_TRUE(s.append({rt::Value(year), rt::Value(3), rt::Value(1), rt::Value(n), rt::Value("x"),
+                                      rt::Value(1.0), rt::Value(0.0), rt::Value(0.0), rt::Value(1), rt::Value("真"),
+                                      rt::Value(1.0)}));
+        ASSERT_TRUE(batch.commit());
+    }
+    VoucherRows rows{usedRow("管理费用", "25", "", 1, kMultiColumnKind), usedRow("现金", "", "25", 2)};
+    const auto allocation = testsupport::queryPlansOf([&] { allocate(rows, 0); }, path);
+    EXPECT_TRUE(testsupport::everyPlanSearches(allocation, "key_", "f1=? AND f2=? AND f4=?"))
+        << testsupport::shownPlans(allocation);
+    const auto saving = testsupport::queryPlansOf([&] { ASSERT_TRUE(save(rows).written); }, path);
+    EXPECT_TRUE(testsupport::everyPlanSearches(saving, "key_", "f1=? AND f2=? AND f4=?"))
+        << testsupport::shownPlans(saving);
+    const std::string l = ledger();
+    EXPECT_NE(l.find("2026|3|15|7|办公|25|0|0|1|真|25|"), std::string::npos) << l;
+    EXPECT_EQ(l.find("2026|3|1|7|x|"), std::string::npos) << l;
+    EXPECT_NE(l.find("2026|3|1|8|x|"), std::string::npos) << l;
+    EXPECT_NE(l.find("2025|3|1|7|x|"), std::string::npos) << l;
+}
+
 TEST_F(Saving, AllocationFolderIsEmptiedWithoutFollowingALinkOutOfTheDataFolder) {
     testsupport::TempDir outside;
     rt::writeAll(outside.file("keep.txt"), "x");

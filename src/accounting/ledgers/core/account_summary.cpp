@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 #include "accounting/ledgers/core/ledger_books.h"
@@ -17,11 +18,16 @@ namespace {
 // The fields the summary reads of a line.
 const std::vector<std::string> kSummaryFields = {kYear, kMonth, kVoucherNumber, kFirstLevel, kDebit, kCredit};
 
-// Hands every line of the voucher store to take. False (and *error set) when the store is there
-// but cannot be read: read as empty, it would give a month without vouchers.
-bool walkVoucherStore(rt::TableSession& session, const AccountingContext& ctx,
-                      const std::function<void(const rt::Row&)>& take, std::string* error) {
-    return common::walkTableIfAny(session, ctx.voucherStorePath, ctx.tablePassword(), kSummaryFields, take, error);
+// Hands the lines of one month of the voucher store to take, found through the store's key on
+// (年, 月, 号) rather than by reading every year the store keeps. False (and *error set) when the
+// store is there but cannot be read: read as empty, it would give a month without vouchers.
+bool walkVoucherMonth(rt::TableSession& session, const AccountingContext& ctx, double year, double month,
+                      const std::function<void(const rt::Row&)>& take, std::string* error,
+                      std::optional<double> upTo = std::nullopt) {
+    std::vector<rt::StoredTest> tests{rt::StoredTest::numberIs(kYear, year), rt::StoredTest::numberIs(kMonth, month)};
+    if (upTo) tests.push_back(rt::StoredTest::numberAtMost(kVoucherNumber, *upTo));
+    return common::walkPassingIfAny(session, ctx.voucherStorePath, ctx.tablePassword(), tests, kSummaryFields, take,
+                                    error);
 }
 
 }  // namespace
@@ -30,14 +36,31 @@ std::optional<int> monthVoucherCount(rt::TableSession& session, const Accounting
                                      double month, std::string* error) {
     if (error) error->clear();
     if (!rt::exists(ctx.voucherStorePath)) return std::nullopt;
+    // A whole year and month: the highest number is one probe of the store's key on (年, 月, 号).
+    const double wholeYear = std::round(year), wholeMonth = std::round(month);
+    if (rt::numEq(year, wholeYear) && rt::numEq(month, wholeMonth)) {
+        std::string why;
+        {
+            common::TableUse use(session, ctx.voucherStorePath, ctx.tablePassword(), why);
+            if (use && common::hasFieldsNamed(session, kSummaryFields)) {
+                const rt::Extreme top = session.highestWhereEqual(
+                    {{kYear, static_cast<long long>(wholeYear)}, {kMonth, static_cast<long long>(wholeMonth)}},
+                    kVoucherNumber);
+                if (session.lastError().empty()) return top.found ? static_cast<int>(std::trunc(top.value)) : 0;
+                why = session.lastError();
+            } else if (use) {
+                why.clear();
+            }
+        }
+        if (error) *error = why.empty() || common::saysDamaged(why) ? common::damagedTableMessage(ctx.voucherStorePath) : why;
+        return std::nullopt;
+    }
     double top = 0;
     bool any = false;
-    const bool read = walkVoucherStore(session, ctx, [&](const rt::Row& row) {
-        if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month)) {
-            const double n = row.number(kVoucherNumber);
-            if (!any || n > top) top = n;
-            any = true;
-        }
+    const bool read = walkVoucherMonth(session, ctx, year, month, [&](const rt::Row& row) {
+        const double n = row.number(kVoucherNumber);
+        if (!any || n > top) top = n;
+        any = true;
     }, error);
     if (!read) return std::nullopt;
     return any ? static_cast<int>(std::trunc(top)) : 0;
@@ -60,14 +83,13 @@ std::vector<AccountSummaryRow> summaryLines(rt::TableSession& session, const Acc
     if (error) error->clear();
     std::vector<AccountSummaryRow> out;
     if (!rt::exists(ctx.voucherStorePath)) return out;
-    const bool read = walkVoucherStore(session, ctx, [&](const rt::Row& row) {
+    const bool read = walkVoucherMonth(session, ctx, year, month, [&](const rt::Row& row) {
         const double n = row.number(kVoucherNumber);
-        if (rt::numEq(row.number(kYear), year) && rt::numEq(row.number(kMonth), month) && n <= last + 1e-7 &&
-            n >= first - 1e-7) {
+        if (n >= first - 1e-7) {
             std::string account = row.text(kFirstLevel);
             if (!account.empty()) out.push_back({std::move(account), row.number(kDebit), row.number(kCredit)});
         }
-    }, error);
+    }, error, last + 1e-7);
     if (!read) out.clear();
     return out;
 }

@@ -503,9 +503,11 @@ template <class Record>
 bool openingRows(rt::TableSession& session, const AccountingContext& ctx, int year, std::vector<Record>& out,
                  std::string& error) {
     const std::string path = common::RecordCodec<Record>::table().pathIn(ctx.acctFolder);
-    out = common::recordsIfAny<Record>(session, path, ctx.tablePassword(), &error, [year](const rt::Row& row) {
-        return sameNumber(row.number(kYear), year - 1) && sameNumber(row.number(kMonth), 12);
-    });
+    // December of the year before is found through the table's key on (年, 月), not by reading
+    // every month-end kept since the books began.
+    out = common::recordsPassingIfAny<Record>(
+        session, path, ctx.tablePassword(),
+        {rt::StoredTest::numberIs(kYear, year - 1), rt::StoredTest::numberIs(kMonth, 12)}, &error);
     return error.empty();
 }
 
