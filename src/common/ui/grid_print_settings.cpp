@@ -221,8 +221,14 @@ bool GridPrintSettingsWindow::savePrintSection() {
     };
     // One replacement of the file: a failed save leaves all three keys as they were.
     const bool ok = rt::IniFile::writeKeys(iniPath_, keys);
-    if (ok) atRest_ = shownSettings();
-    if (ok) rt::messageBox("完成", "", rt::kIconInformation);
+    if (ok) {
+        // The boxes show what the file now holds ("１０" was kept as 10, blanks left the title),
+        // so what the user sees is what prints and what the next opening shows.
+        for (int i = 0; i < kPrintMarginCount; ++i) setTextOf(margins_[i], margins[static_cast<size_t>(i)]);
+        setTextOf(titleBox_, titleItems[0]);
+        atRest_ = shownSettings();
+        rt::messageBox("完成", "", rt::kIconInformation);
+    }
     else if (const std::string refusal = rt::IniFile::lastRefusal(); !refusal.empty()) refuseEntry(refusal, titleBox_);
     else rt::messageBox("保存失败", "", rt::kIconError);
     return ok;

@@ -293,6 +293,16 @@ RuleResult issueFinanceDoc(FinanceDocModule& m, FinanceDocForm& f, bool autoNumb
     if (f.partyName.empty() || (*type != T::LoanClaim && f.amount.empty()))
         return RuleResult::failure(kIncompleteMessage, NoticeIcon::Question);
     if (auto refusal = issuedAmountRefusal(f, *type)) return RuleResult::failure(*refusal);
+    // The partner's last document and balance as its record holds them now: a save or a bill since
+    // the party was chosen has moved them, and the text must not carry the old ones.
+    if (hasPartnerTable(*type)) {
+        std::string name;
+        const auto now = partnerByCode(m, partnerTableOf(m, *type), f.partyCode, &name);
+        if (now && name == f.partyName) {
+            f.lastDoc = now->lastDoc;
+            f.lastBalance = now->balance;
+        }
+    }
 
     const std::string& N = f.partyName;
     const std::string& A = f.amount;

@@ -200,7 +200,8 @@ std::string financeDocNumber(const std::string& code, const std::string& year, c
                              const std::string& day, const std::string& sequence);
 
 // Builds the document text, the running balance and the party code into the form and, with
-// automatic numbering, the number. A failed type check leaves the text unwritten (its notice is
+// automatic numbering, the number. A partner type takes the last document and balance from the
+// record the party code names (as it holds them now) when its name is the form's party. A failed type check leaves the text unwritten (its notice is
 // in the result) but the number is still given. An amount that is no amount, or not above 0 (a
 // loan reimbursement's cash and receipts: below 0), is refused naming its box, with nothing
 // written. A form issued with success is kept as m.issued.

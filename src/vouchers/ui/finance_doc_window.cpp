@@ -447,6 +447,8 @@ FinanceDocForm FinanceDocWindow::readForm() const {
 void FinanceDocWindow::writeForm(const FinanceDocForm& f) {
     setDocBox(numberBox_, f.number);
     setDocBox(partyCodeBox_, f.partyCode);
+    setDocBox(lastDocBox_, f.lastDoc);
+    setDocBox(lastBalanceBox_, f.lastBalance);
     setDocBox(runningBalanceBox_, f.runningBalance);
     if (documentText(textBox_) != f.text) textBox_->setPlainText(QString::fromStdString(f.text));
 }

@@ -274,7 +274,13 @@ TEST_F(GridPrintSettings, FullWidthMarginsAreStoredAsPlainNumbers) {
     open([&](QWidget* w) {
         type(w, "左", QString::fromUtf8("１０"));
         type(w, "间隔", QString::fromUtf8(" ３ "));
+        type(w, "修改标题", "春 季 表");
         click(w, "保存");
+        // After the save the boxes show what was stored, and nothing is left unsaved.
+        EXPECT_EQ(text(w, "左"), "10");
+        EXPECT_EQ(text(w, "间隔"), "3");
+        EXPECT_EQ(text(w, "修改标题"), "春季表");
+        EXPECT_FALSE(dynamic_cast<common::GridPrintSettingsWindow&>(*w).holdsUnsavedInput());
     });
     EXPECT_EQ(read(common::kPrintMarginsKey), "10,30,80,20,60,60,3");
 }

@@ -37,11 +37,12 @@ protected:
                dumpTable(m_.supplierTablePath()) + "#" + dumpTable(m_.otherReceivableTablePath()) + "#" +
                dumpTable(moneyInTablePath()) + "#" + dumpTable(moneyOutTablePath()) + "#" + dumpTable(m_.docTablePath(year));
     }
-    FinanceDocForm supplierPayment(const std::string& amount) {
-        addSupplier("900001", "宏达", "hd", "1000");
+    FinanceDocForm supplierPayment(const std::string& amount, const std::string& lastBill = "") {
+        addSupplier("900001", "宏达", "hd", "1000", lastBill);
         FinanceDocForm f = form("付货款", 2025, 1, 9);
         f.partyName = "宏达";
         f.partyCode = "900001";
+        f.lastDoc = lastBill;  // as choosing the party loads it
         f.amount = amount;
         f.fundIndex = 0;
         f.fundText = kFundCash;
@@ -281,10 +282,10 @@ TEST_F(FinanceDocs, EveryListNamesADamagedTable) {
 TEST_F(FinanceDocs, SupplierPaymentPostsEveryTableOnce) {
     addLine(2025, 1, 3);
     addLine(2024, 2, 9);
-    FinanceDocForm f = supplierPayment("800");
     // A document's text runs to some 300 bytes; every line keeps all of it.
-    for (int i = 0; i < 20; ++i) f.lastDoc += "付款说明：";
-    f = issued(f);
+    std::string lastBill;
+    for (int i = 0; i < 20; ++i) lastBill += "付款说明：";
+    FinanceDocForm f = issued(supplierPayment("800", lastBill));
     ASSERT_GT(f.text.size(), 300u);
     const FinanceSaveOutcome out = saveFinanceDocument(m_, f);
     ASSERT_TRUE(out.saved) << out.result.message();
@@ -522,6 +523,33 @@ TEST_F(FinanceDocs, ASaveBooksOnlyTheFormTheLastIssueMade) {
     EXPECT_DOUBLE_EQ(store.list()[0].credit, 5028);
     EXPECT_DOUBLE_EQ(store.list()[1].credit, 2824);
     EXPECT_NE(documents("2025").at(0).text.find("累计对账余额：5028元"), std::string::npos);
+}
+
+// 开单 reads the partner's last document and balance from its record, not from the boxes filled
+// when the party was chosen: a second receipt after a save starts from the balance the first left.
+TEST_F(FinanceDocs, IssueTakesTheBalanceTheRecordHoldsNow) {
+    addCustomer("800000", "恒丰服装销售", "hf", 5068, "SH1");
+    FinanceDocForm chosen = customerReceipt("恒丰服装销售", "800000", "40", "SH250109t1");
+    chosen.lastDoc = "SH1";
+    chosen.lastBalance = "5068";
+    ASSERT_TRUE(saveFinanceDocument(m_, issued(chosen)).saved);
+
+    FinanceDocForm again = chosen;  // the boxes still hold what the choice loaded
+    again.number = "SH250109t2";
+    again = issued(again);
+    EXPECT_EQ(again.lastBalance, "5028");
+    EXPECT_EQ(again.lastDoc, "SH250109t1");
+    EXPECT_EQ(again.runningBalance, "4988");
+    EXPECT_NE(again.text.find("上次单据编号：SH250109t1。上次往来余额：5028元。累计对账余额：4988元"), std::string::npos);
+    ASSERT_TRUE(saveFinanceDocument(m_, again).saved);
+    common::TableStore<partners::CustomerRecord> store(fx_, m_.customerTablePath(), financetest::kPassword);
+    EXPECT_DOUBLE_EQ(store.list()[0].credit, 4988);
+
+    // A code that names someone else leaves the boxes as they were.
+    FinanceDocForm stale = chosen;
+    stale.partyName = "永兴";
+    stale = issued(stale);
+    EXPECT_EQ(stale.lastBalance, "5068");
 }
 
 // 开单 takes only an amount the save would book: it names the box of one that is not.

@@ -84,12 +84,13 @@ protected:
         ASSERT_TRUE(store.append(c)) << store.lastError();
     }
     void addSupplier(const std::string& code, const std::string& name, const std::string& shortcut,
-                     const std::string& balance) {
+                     const std::string& balance, const std::string& lastBill = "") {
         partners::SupplierRecord r;
         r.code = code;
         r.name = name;
         r.shortcut = shortcut;
         r.credit = balance;
+        r.lastBillNo = lastBill;
         common::TableStore<partners::SupplierRecord> store(fx_, m_.supplierTablePath(), kPassword);
         ASSERT_TRUE(store.append(r)) << store.lastError();
     }

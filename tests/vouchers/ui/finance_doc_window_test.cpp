@@ -369,6 +369,37 @@ TEST_F(FinanceWindowTest, AReceiptChangedAfterIssueIsSavedOnlyWhenIssuedAgain) {
     EXPECT_NE(docs[0].text.find("累计对账余额：4998元"), std::string::npos);
 }
 
+// The balance moved after the party was chosen (a bill saved meanwhile): 开单 writes the text
+// and the boxes from the customer record as it is now.
+TEST_F(FinanceWindowTest, IssueShowsTheBalanceTheCustomerHoldsNow) {
+    addCustomer("800000", "恒丰服装销售", "hf", 5068, "SH1");
+    open();
+    chooseType("收货款");
+    chooseParty(0);
+    EXPECT_EQ(box("上次金额框"), "5068");
+    combo("组合框6")->setCurrent(0);
+    window_->chooseFund(0);
+    setBox("实际发生金额", "40");
+    {
+        common::TableStore<partners::CustomerRecord> store(fx_, m_.customerTablePath(), financetest::kPassword);
+        std::vector<partners::CustomerRecord> all = store.list();
+        ASSERT_EQ(all.size(), 1u);
+        all[0].credit = 5600;
+        all[0].lastBillNo = "PF9";
+        ASSERT_TRUE(store.replaceAll(all)) << store.lastError();
+    }
+    {
+        rt::DialogScript script;
+        window_->issueDocument();
+        EXPECT_TRUE(script.shown().empty());
+    }
+    EXPECT_EQ(box("上次金额框"), "5600");
+    EXPECT_EQ(box("上次单据框"), "PF9");
+    EXPECT_EQ(box("累计对账框"), "5560");
+    const std::string text = find<QPlainTextEdit>("对账信息框")->toPlainText().toStdString();
+    EXPECT_NE(text.find("上次单据编号：PF9。上次往来余额：5600元。累计对账余额：5560元"), std::string::npos) << text;
+}
+
 // 开单 refuses an amount below 0 naming its box and writes no text; after a save the fund box
 // shows no fund, as the form holds none, and the next receipt is issued once one is picked.
 TEST_F(FinanceWindowTest, IssueRefusesANegativeAmountAndTheFundBoxShowsTheForm) {
