@@ -33,9 +33,12 @@ bool hasFieldsNamed(const std::vector<rt::FieldDef>& fields, const std::vector<s
     return true;
 }
 
-bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
-                    const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
-                    std::string* error, int* fieldCount) {
+namespace {
+
+// walkTableIfAny over the rows `walk` hands out, of the table made current, as countWhere does.
+bool walkIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+               const std::vector<std::string>& fields, const std::function<int(const rt::ConditionRoutine&)>& walk,
+               const std::function<void(const rt::Row&)>& take, std::string* error, int* fieldCount) {
     if (error) error->clear();
     if (!rt::exists(path)) return true;
     std::string err;
@@ -44,7 +47,7 @@ bool walkTableIfAny(rt::TableSession& session, const std::string& path, const st
         TableUse use(session, path, password, err);
         damaged = use && !hasFieldsNamed(session, fields);
         if (use && fieldCount) *fieldCount = session.fieldCount();
-        if (use && !damaged && session.countWhere([&](const rt::Row& row) {
+        if (use && !damaged && walk([&](const rt::Row& row) {
                 take(row);
                 return false;
             }) < 0)
@@ -54,6 +57,24 @@ bool walkTableIfAny(rt::TableSession& session, const std::string& path, const st
     if (!damaged && err.empty()) return true;
     if (error) *error = damaged || err.empty() || saysDamaged(err) ? damagedTableMessage(path) : err;
     return false;
+}
+
+}  // namespace
+
+bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                    const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                    std::string* error, int* fieldCount) {
+    return walkIfAny(session, path, password, fields,
+                     [&](const rt::ConditionRoutine& each) { return session.countWhere(each); }, take, error,
+                     fieldCount);
+}
+
+bool walkFieldsIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                     std::string* error) {
+    return walkIfAny(session, path, password, fields,
+                     [&](const rt::ConditionRoutine& each) { return session.countWhereReading(fields, each); },
+                     take, error, nullptr);
 }
 
 bool hasFieldsOf(rt::TableSession& session, const TableDef& def) {

@@ -83,6 +83,11 @@ bool hasFieldsNamed(const std::vector<rt::FieldDef>& fields, const std::vector<s
 bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
                     std::string* error, int* fieldCount = nullptr);
+// walkTableIfAny reading only the named fields: the rows take gets hold those alone, at
+// positions 1.. in list order, so a pass over a few fields of a wide table decodes no others.
+bool walkFieldsIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                     std::string* error);
 
 // The records of a table that may be missing, that match (all when match is empty), as
 // walkTableIfAny reads them: none, with *error set, when the table is there but cannot be read

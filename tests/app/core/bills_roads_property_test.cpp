@@ -896,7 +896,7 @@ protected:
         }
         case Road::HandOver: {
             const cashier::CashierPaths paths = cashier::cashierPaths();
-            const cashier::ShiftOverview shown = cashier::shiftOverview(s_, paths.cashInTable, paths.cashOutTable, pw());
+            const cashier::ShiftOverview shown = cashier::shiftOverview(s_, paths.cashInTable, paths.cashOutTable, pw(), nullptr);
             s_.closeAll();
             cashier::HandoverEntry entry;
             entry.handing = kOperator;
