@@ -20,6 +20,10 @@ bool saysDamaged(const std::string& layerError) {
     return layerError.find(kDamagedFile) != std::string::npos || layerError.find(kNoTableFile) != std::string::npos;
 }
 
+std::string unreadTableMessage(const std::string& path, const std::string& layerError) {
+    return layerError.empty() || saysDamaged(layerError) ? damagedTableMessage(path) : layerError;
+}
+
 bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& names) {
     return hasFieldsNamed(session.fields(), names);
 }
@@ -55,7 +59,7 @@ bool walkIfAny(rt::TableSession& session, const std::string& path, const std::st
         if (!use && err.empty()) err = session.lastError();
     }
     if (!damaged && err.empty()) return true;
-    if (error) *error = damaged || err.empty() || saysDamaged(err) ? damagedTableMessage(path) : err;
+    if (error) *error = damaged ? damagedTableMessage(path) : unreadTableMessage(path, err);
     return false;
 }
 

@@ -67,6 +67,9 @@ private:
 std::string damagedTableMessage(const std::string& path);
 // True when a table layer error says the file is no table file, or a damaged one.
 bool saysDamaged(const std::string& layerError);
+// What a user is told of a table that is there but could not be opened or read, from the table
+// layer's error: damagedTableMessage when it says damaged (or says nothing), else the error.
+std::string unreadTableMessage(const std::string& path, const std::string& layerError);
 // True when the session's current table has a field of each name of the definition: a valid
 // table without one reads that field as empty on every record, which passes for no data at all.
 bool hasFieldsOf(rt::TableSession& session, const TableDef& def);

@@ -89,20 +89,38 @@ ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, co
     }
     out.title = *title;
     const common::TableDef& work = reconciliationWorkTable();
-    if (!makeWorkTable(session, work, password)) return out;
+    // A table that cannot be read is said so, not shown as a period without bills.
+    const auto unread = [&](const std::string& path, const std::string& error) {
+        ReconciliationSummary failed;
+        failed.result =
+            common::RuleResult::failure(common::unreadTableMessage(path, error), common::NoticeIcon::Error);
+        return failed;
+    };
+    // A year table without the fields read here would add no bill, as a year without bills does.
+    const std::vector<std::string> read = {bills::kKeptDate, bills::kKeptNumber, bills::kKeptParty,
+                                           bills::kKeptAmount, bills::kKeptSummary};
+    for (const std::string& source : sources) {
+        if (!rt::exists(source)) continue;
+        std::string error;
+        common::TableUse use(session, source, password, error);
+        if (!use) return unread(source, error);
+        if (!common::hasFieldsNamed(session, read)) return unread(source, {});
+    }
+    if (!makeWorkTable(session, work, password)) return unread(work.programPath(), session.lastError());
     {
         std::string error;
         common::TableUse use(session, work.programPath(), password, error);
-        if (!use) return out;
+        if (!use) return unread(work.programPath(), error);
         // Earlier years first, each in its table order; appendFrom adds nothing for a missing year.
         const rt::ConditionRoutine cond = [&](const rt::Row& row) { return keeps(filter, row); };
-        for (const std::string& source : sources) session.appendFrom(source, cond);
+        for (const std::string& source : sources)
+            if (session.appendFrom(source, cond) < 0 && rt::exists(source)) return unread(source, session.lastError());
     }
     std::string error;
     common::TableUse use(session, work.programPath(), password, error);
-    if (!use) return out;
+    if (!use) return unread(work.programPath(), error);
     double total = 0;
-    session.countWhere([&](const rt::Row& row) {
+    const int walked = session.countWhere([&](const rt::Row& row) {
         std::vector<std::string> cells{rt::dateText(dayOf(row.date(bills::kKeptDate))), row.text(bills::kKeptNumber),
                                        row.text(bills::kKeptParty), rt::numberText(row.number(bills::kKeptAmount)),
                                        reconciliationNote(row.text(bills::kKeptSummary))};
@@ -111,6 +129,7 @@ ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, co
         out.rows.push_back(std::move(cells));
         return false;
     });
+    if (walked < 0) return unread(work.programPath(), session.lastError());
     if (!out.rows.empty()) out.total = total;
     return out;
 }
