@@ -27,8 +27,10 @@ const std::vector<std::string>& customerClassNames();
 std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls);
 
 // The customers of a region, in the order of the region index: the texts of every field in field
-// order, with empty dates and the card password empty.
-std::vector<std::vector<std::string>> customerRowsOfRegion(PartnersModule& module, const std::string& region);
+// order, with empty dates and the card password empty. A customer table that cannot be opened or
+// read gives none, with *error set to what the user is told.
+std::vector<std::vector<std::string>> customerRowsOfRegion(PartnersModule& module, const std::string& region,
+                                                           std::string* error);
 
 // Fills the work table with the customers of the level. False when the table could not be written.
 bool copyCustomersOfLevel(PartnersModule& module, const std::string& levelName);
