@@ -124,15 +124,19 @@ public:
     // was written), else empty: what the user must change, where lastError() is a fault.
     std::string refusal() const { return refusal_; }
 
-    // Every record in table order that matches (all when match is empty).
+    // Every record in table order that matches (all when match is empty). None, with lastError()
+    // set, when the table cannot be opened or read to its end: part of a list is no list.
     std::vector<Record> list(const Match& match = {}) {
         std::vector<Record> out;
         TableUse use(session_, path_, password_, error_);
         if (!use) return out;
-        session_.countWhere([&](const rt::Row& row) {
-            if (!match || match(row)) out.push_back(Codec::read(row));
-            return false;
-        });
+        if (session_.countWhere([&](const rt::Row& row) {
+                if (!match || match(row)) out.push_back(Codec::read(row));
+                return false;
+            }) < 0) {
+            error_ = session_.lastError();
+            out.clear();
+        }
         return out;
     }
 
@@ -141,10 +145,13 @@ public:
         std::optional<std::pair<int, Record>> found;
         TableUse use(session_, path_, password_, error_);
         if (!use) return found;
-        session_.countWhere([&](const rt::Row& row) {
-            if (!found && match(row)) found.emplace(row.recordNumber(), Codec::read(row));
-            return false;
-        });
+        if (session_.countWhere([&](const rt::Row& row) {
+                if (!found && match(row)) found.emplace(row.recordNumber(), Codec::read(row));
+                return false;
+            }) < 0) {
+            error_ = session_.lastError();
+            found.reset();
+        }
         return found;
     }
     std::optional<Record> find(const Match& match) {
