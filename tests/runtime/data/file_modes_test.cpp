@@ -197,6 +197,45 @@ TEST_P(FileModes, AnOlderDataFolderBecomesItsOwnersAloneAsItIsOpened) {
     EXPECT_EQ(rt::makeFoldersOwnerOnly(dir.file("data")), 0);
 }
 
+// The records of a data folder as an earlier version left it (folders and files others could read,
+// the untyped table layout) read, once it is opened, as those of the same folder made now.
+TEST_P(FileModes, AnOlderDataFolderReadsAsOneMadeNow) {
+    testsupport::TempDir dir;
+    const std::vector<rt::FieldDef> fields = {{"名称", rt::FieldKind::Text, 10}, {"数量", rt::FieldKind::Double},
+                                              {"备注", rt::FieldKind::Memo}};
+    const auto records = [](const std::string& path) {
+        std::vector<std::string> out;
+        rt::TableSession s;
+        EXPECT_TRUE(s.open(path, "pw")) << s.lastError();
+        s.countWhere([&](const rt::Row& row) {
+            out.push_back(row.get(1).text() + "|" + row.get(2).text() + "|" + row.get(3).text());
+            return false;
+        });
+        return out;
+    };
+    for (const char* folder : {"now/spk", "before/spk"}) {
+        const std::string table = dir.file(std::string(folder) + "/t.edb");
+        ASSERT_TRUE(rt::createFolder(dir.file(folder)));
+        rt::TableSession s;
+        ASSERT_TRUE(s.createTable(table, fields));
+        ASSERT_TRUE(s.open(table, ""));
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.append({"名" + std::to_string(i), i * 0.5, std::string(i, 'm')}));
+        ASSERT_TRUE(s.setPassword("pw"));
+    }
+    const std::string old = dir.file("before/spk/t.edb");
+    testsupport::rawUntypedLayout(old);
+    for (const char* folder : {"before", "before/spk"}) ASSERT_EQ(::chmod(dir.file(folder).c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(old.c_str(), 0644), 0);
+
+    rt::makeFoldersOwnerOnly(dir.file("before"));
+    EXPECT_EQ(modeOf(dir.file("before/spk")), 0700u);
+    const std::vector<std::string> now = records(dir.file("now/spk/t.edb"));
+    ASSERT_EQ(now.size(), 20u);
+    EXPECT_EQ(records(old), now);
+    EXPECT_EQ(testsupport::rawTableLayout(old), "typed");
+    EXPECT_EQ(modeOf(old), 0600u);
+}
+
 // Others who may write a folder may delete or replace any file in it, whatever the file's mode.
 TEST_P(FileModes, EveryFolderTheProgramMakesIsItsOwnersAlone) {
     testsupport::TempDir dir;
