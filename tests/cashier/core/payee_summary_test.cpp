@@ -7,8 +7,7 @@
 #include <functional>
 
 #include "cashier_fixture.h"
-#include "common/core/table_store.h"
-#include "support/table_fixture.h"
+#include "support/unread_table.h"
 
 namespace cashiertest {
 namespace {
@@ -106,17 +105,7 @@ TEST_F(PayeeSummaryTable, AnUnreadableTableIsAFailureNotAnEmptyList) {
     };
     for (const auto& r : readers) {
         SCOPED_TRACE(r.what);
-        std::string error = "stale";
-        EXPECT_TRUE(r.read(&error));
-        EXPECT_EQ(error, "");
-        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
-            SCOPED_TRACE(testsupport::tableDamageName(damage));
-            session.closeAll();
-            const testsupport::DamagedTableFile damaged(r.damagedFile, damage, kPassword);
-            EXPECT_FALSE(r.read(&error));
-            EXPECT_EQ(error, common::damagedTableMessage(r.damagedFile));
-            session.closeAll();
-        }
+        testsupport::expectUnreadTableReported(session, r.damagedFile, kPassword, r.read);
     }
 }
 

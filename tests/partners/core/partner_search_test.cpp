@@ -2,11 +2,10 @@
 
 #include <functional>
 
-#include "common/core/table_store.h"
 #include "partners/core/customer_query.h"
 #include "partners/core/partner_search.h"
 #include "partners_fixture.h"
-#include "support/table_fixture.h"
+#include "support/unread_table.h"
 
 namespace partnerstest {
 namespace {
@@ -61,17 +60,7 @@ TEST_F(PartnerSearchTest, AnUnreadableCustomerTableIsAFailureNotNoCustomers) {
     };
     for (const auto& r : readers) {
         SCOPED_TRACE(r.what);
-        std::string error = "stale";
-        EXPECT_TRUE(r.read(&error));
-        EXPECT_EQ(error, "");
-        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
-            SCOPED_TRACE(testsupport::tableDamageName(damage));
-            module().session.closeAll();
-            const testsupport::DamagedTableFile damaged(customerPath(), damage, password_);
-            EXPECT_FALSE(r.read(&error));
-            EXPECT_EQ(error, common::damagedTableMessage(customerPath()));
-            module().session.closeAll();
-        }
+        testsupport::expectUnreadTableReported(module().session, customerPath(), password_, r.read);
     }
 }
 

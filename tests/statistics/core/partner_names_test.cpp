@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/core/table_store.h"
 #include "query_tables.h"
 #include "statistics/core/partner_names.h"
 #include "support/data_root_test.h"
-#include "support/table_fixture.h"
+#include "support/unread_table.h"
 
 namespace {
 
@@ -32,14 +31,9 @@ TEST_F(PartnerNames, AnUnreadableTableIsAFailureNotATableWithoutPartners) {
     std::string error = "stale";
     EXPECT_TRUE(statistics::partnerNames(s, "gyk\\missing.edb", "pw", statistics::NameRepeats::Keep, &error).empty());
     EXPECT_EQ(error, "");
-    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
-        SCOPED_TRACE(testsupport::tableDamageName(damage));
-        s.closeAll();
-        const testsupport::DamagedTableFile damaged(path, damage, "pw");
-        EXPECT_TRUE(statistics::partnerNames(s, path, "pw", statistics::NameRepeats::Keep, &error).empty());
-        EXPECT_EQ(error, common::damagedTableMessage(path));
-        s.closeAll();
-    }
+    testsupport::expectUnreadTableReported(s, path, "pw", [&](std::string* e) {
+        return !statistics::partnerNames(s, path, "pw", statistics::NameRepeats::Keep, e).empty();
+    });
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bundle_fixture.h"
-#include "common/core/table_store.h"
+#include "support/unread_table.h"
 #include "stock/core/bundle_composition.h"
 #include "stock/core/bundle_matrix.h"
 
@@ -278,17 +278,7 @@ TEST_F(BundleTables, AnUnreadableGoodsTableIsAFailureNotAnEmptyList) {
     for (const auto& r : readers) {
         SCOPED_TRACE(r.what);
         openModuleTables();
-        std::string error = "stale";
-        EXPECT_TRUE(r.read(&error));
-        EXPECT_EQ(error, "");
-        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
-            SCOPED_TRACE(testsupport::tableDamageName(damage));
-            module_.session.closeAll();
-            const testsupport::DamagedTableFile damaged(goodsPath_, damage, password_);
-            EXPECT_FALSE(r.read(&error));
-            EXPECT_EQ(error, common::damagedTableMessage(goodsPath_));
-            module_.session.closeAll();
-        }
+        testsupport::expectUnreadTableReported(module_.session, goodsPath_, password_, r.read);
     }
 }
 
