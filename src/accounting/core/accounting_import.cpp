@@ -6,6 +6,7 @@
 #include "accounting/core/chart_rules.h"
 #include "common/core/guarded_replace.h"
 #include "common/core/guarded_tables.h"
+#include "common/core/table_store.h"
 #include "accounting/core/tables.h"
 #include "accounting/statements/core/statement_template.h"
 #include "runtime/data/file_ops.h"
@@ -53,14 +54,14 @@ bool importChart(AccountingModule& module, const std::string& source) {
 
 }  // namespace
 
-std::vector<AccountingUnitEntry> loadAccountingUnitList(AccountingModule& module) {
+std::vector<AccountingUnitEntry> loadAccountingUnitList(AccountingModule& module, std::string* error) {
     std::vector<AccountingUnitEntry> out;
     rt::TableSession s;
-    if (!s.open(unitListTable().pathIn(module.ctx.acctUnitListFolder), module.password())) return out;
-    s.countWhere([&](const rt::Row& row) {
-        out.push_back({row.text(kUnitListName), row.text(kUnitListCode)});
-        return false;
-    });
+    if (!common::walkTableIfAny(s, unitListTable().pathIn(module.ctx.acctUnitListFolder), module.password(),
+                                {kUnitListName, kUnitListCode}, [&](const rt::Row& row) {
+                                    out.push_back({row.text(kUnitListName), row.text(kUnitListCode)});
+                                }, error))
+        return {};
     return out;
 }
 
