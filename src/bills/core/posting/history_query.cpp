@@ -21,12 +21,27 @@ bool withinRange(const rt::DateTime& date, const HistoryDateRange& range) {
 
 }  // namespace
 
+namespace {
+
+// The kept bills of a header table that may be missing, in table order; none, with *error set,
+// when it is there but cannot be read as a header table.
+std::vector<KeptBillEntry> keptEntriesIfAny(BillModule& module, const std::string& tablePath, std::string* error) {
+    std::vector<KeptBillEntry> out;
+    if (!common::walkTableIfAny(module.session, tablePath, module.context.billDbPassword,
+                                {kKeptDate, kKeptNumber, kKeptParty, kKeptWarehouse, kKeptSummary, kKeptSettlement},
+                                [&](const rt::Row& row) { out.push_back(common::RecordCodec<KeptBillEntry>::read(row)); },
+                                error))
+        return {};
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::string> keptBillNumbersOfType(BillModule& module, const std::string& tablePath,
                                                const std::string& typeCode,
-                                               const std::optional<HistoryDateRange>& range) {
+                                               const std::optional<HistoryDateRange>& range, std::string* error) {
     std::vector<std::string> numbers;
-    common::TableStore<KeptBillEntry> store(module.session, tablePath, module.context.billDbPassword);
-    for (const KeptBillEntry& e : store.list()) {
+    for (const KeptBillEntry& e : keptEntriesIfAny(module, tablePath, error)) {
         if (range && !withinRange(e.date, *range)) continue;
         if (ofType(e.number, typeCode)) numbers.push_back(e.number);
     }
@@ -34,17 +49,19 @@ std::vector<std::string> keptBillNumbersOfType(BillModule& module, const std::st
 }
 
 std::vector<std::string> heldBillNumbersOfType(BillModule& module, const std::string& tablePath,
-                                               const std::string& typeCode) {
+                                               const std::string& typeCode, std::string* error) {
     std::vector<std::string> numbers;
-    common::TableStore<HeldBillRecord> store(module.session, tablePath, module.context.billDbPassword);
-    for (const HeldBillRecord& r : store.list())
+    for (const HeldBillRecord& r :
+         common::recordsIfAny<HeldBillRecord>(module.session, tablePath, module.context.billDbPassword, error))
         if (ofType(r.number, typeCode)) numbers.push_back(r.number);
     return numbers;
 }
 
-std::optional<KeptBillEntry> findKeptBill(BillModule& module, const std::string& tablePath, const std::string& number) {
-    common::TableStore<KeptBillEntry> store(module.session, tablePath, module.context.billDbPassword);
-    return store.find([&](const rt::Row& row) { return row.text(kKeptNumber) == number; });
+std::optional<KeptBillEntry> findKeptBill(BillModule& module, const std::string& tablePath, const std::string& number,
+                                          std::string* error) {
+    for (KeptBillEntry& e : keptEntriesIfAny(module, tablePath, error))
+        if (e.number == number) return std::move(e);
+    return std::nullopt;
 }
 
 KeptBillView keptBillView(const KeptBillEntry& entry) {
@@ -68,10 +85,10 @@ KeptBillView keptBillView(const KeptBillEntry& entry) {
 }
 
 std::vector<std::vector<std::string>> billSummaryRows(BillModule& module, const std::string& tablePath,
-                                                      const std::vector<std::string>& numbers) {
-    common::TableStore<KeptBillEntry> store(module.session, tablePath, module.context.billDbPassword);
+                                                      const std::vector<std::string>& numbers, std::string* error) {
     // One read of the table; the first record of a number wins, as a lookup from the first would.
-    const std::vector<KeptBillEntry> kept = store.list();
+    const std::vector<KeptBillEntry> kept = keptEntriesIfAny(module, tablePath, error);
+    if (error && !error->empty()) return {};
     std::vector<std::vector<std::string>> rows;
     int serial = 1;
     for (const std::string& number : numbers) {
