@@ -548,11 +548,13 @@ void VoucherWindow::loadVoucher(int index) {
     // Allocations left from another voucher must not stand in for this one's.
     emptyAllocationFolder();
     const std::string number = numberList_->itemText(index);
-    const auto lines = loadVoucherLines(*module_, number);
+    std::string error;
+    const auto lines = loadVoucherLines(*module_, number, &error);
     shownNumberItem_ = index;
     if (lines.empty()) {
         busy(false);
         noteVoucherAtRest();
+        if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
         return;
     }
     showHeader(headerFromLine(lines.front()));
