@@ -563,7 +563,7 @@ protected:
     }
 
     std::vector<common::ReconciliationRecord> cashierRows(const std::string& path) {
-        const auto rows = cashier::readCashierRows(s_, path, pw());
+        const auto rows = cashier::readCashierRows(s_, path, pw(), nullptr);
         s_.closeAll();
         return rows;
     }
