@@ -57,10 +57,11 @@ const std::vector<std::string>& customerClassNames() {
     return names;
 }
 
-std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls) {
+std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls, std::string* error) {
+    if (error) error->clear();
     switch (cls) {
-    case CustomerClass::Region: return regionNames(module);
-    case CustomerClass::Level: return levelNames(module);
+    case CustomerClass::Region: return regionNames(module, error);
+    case CustomerClass::Level: return levelNames(module, error);
     default: return {kAllowed, kRefused};
     }
 }

@@ -24,7 +24,8 @@ enum class CustomerClass : int {
 const std::vector<std::string>& customerClassNames();
 
 // The values offered for a classification: the region or level names in table order, or 可 and 否.
-std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls);
+// None when the region or level table cannot be read, with *error (when given) saying so.
+std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls, std::string* error = nullptr);
 
 // The customers of a region, in the order of the region index: the texts of every field in field
 // order, with empty dates and the card password empty. A customer table that cannot be opened or

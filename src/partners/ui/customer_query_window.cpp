@@ -82,7 +82,9 @@ void CustomerQueryWindow::pickCustomer(int row) {
 void CustomerQueryWindow::chooseClass(int index) {
     valueBox_->clearItems();
     if (index < 0 || index >= static_cast<int>(customerClassNames().size())) return;
-    for (const std::string& v : classValues(module_, static_cast<CustomerClass>(index))) valueBox_->add(v);
+    std::string error;
+    for (const std::string& v : classValues(module_, static_cast<CustomerClass>(index), &error)) valueBox_->add(v);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     valueBox_->setCurrent(-1);
     for (QWidget* w : timeControls_) w->hide();
 }

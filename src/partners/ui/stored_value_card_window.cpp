@@ -226,7 +226,10 @@ void StoredValueCardWindow::printList() {
 void StoredValueCardWindow::chooseNarrowing(int index) {
     if (index != 0 && index != 1) return;
     narrowItems_->clear();
-    for (const std::string& name : index == 0 ? levelNames(*module_) : regionNames(*module_)) narrowItems_->add(name);
+    std::string error;
+    for (const std::string& name : index == 0 ? levelNames(*module_, &error) : regionNames(*module_, &error))
+        narrowItems_->add(name);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void StoredValueCardWindow::narrowTo(int index) {
