@@ -19,11 +19,13 @@ bool sameNumber(double stored, double wanted) { return rt::numEq(stored, wanted)
 
 }  // namespace
 
-void readFirstLevelAccounts(VoucherModule& m) {
+std::string readFirstLevelAccounts(VoucherModule& m) {
     m.firstLevelAccounts.clear();
-    common::TableStore<accounting::FirstLevelAccount> chart(m.session, m.chartPath(), m.password);
-    for (const auto& a : chart.list()) m.firstLevelAccounts.push_back({a.name, a.shortcut, a.direction});
+    std::string error;
+    for (const auto& a : common::recordsIfAny<accounting::FirstLevelAccount>(m.session, m.chartPath(), m.password, &error))
+        m.firstLevelAccounts.push_back({a.name, a.shortcut, a.direction});
     if (m.firstLevelAccounts.empty()) m.firstLevelAccounts.push_back({});
+    return error;
 }
 
 void rebuildYearTable(VoucherModule& m, const std::string& yearText) {

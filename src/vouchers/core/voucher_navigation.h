@@ -12,8 +12,9 @@
 namespace vouchers {
 
 // Fills the module's chart from zzkm.edb, in table order; an empty or missing chart gives one
-// blank entry.
-void readFirstLevelAccounts(VoucherModule& module);
+// blank entry. A chart that is there but cannot be read gives that blank entry too and what
+// went wrong, for the window to show; else "".
+std::string readFirstLevelAccounts(VoucherModule& module);
 
 // Rebuilds the year table from the store's lines of that year and makes it the working year.
 // A missing or unreadable store leaves the year table empty.
