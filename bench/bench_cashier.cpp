@@ -115,9 +115,18 @@ void BM_ShiftHandoverWork(benchmark::State& state) {
     rt::TableSession s;
     for (auto _ : state) {
         cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword);
-        const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword);
-        if (rows.size() != kCashiers) state.SkipWithError("wrong number of payees");
-        else if (!sameReceivable(receivableOf(rows), state)) state.SkipWithError("the sums are not the rows written");
+        std::string error;
+        const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword, &error);
+        // A skipped run ends here: the rows of a failed read are none.
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        if (rows.size() != kCashiers) {
+            state.SkipWithError("wrong number of payees");
+            break;
+        }
+        if (!sameReceivable(receivableOf(rows), state)) state.SkipWithError("the sums are not the rows written");
         benchmark::DoNotOptimize(rows.back().cash);
     }
 }
@@ -149,8 +158,10 @@ void BM_PayeeSums(benchmark::State& state) {
     rt::TableSession s;
     cashier::buildCashierWorkTable(s, p.cashInTable, p.cashOutTable, p.shiftWorkTable, kPassword);
     for (auto _ : state) {
-        const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword);
-        if (rows.size() != kCashiers) state.SkipWithError("wrong number of payees");
+        std::string error;
+        const auto rows = cashier::payeeSummary(s, p.shiftWorkTable, kPassword, &error);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        else if (rows.size() != kCashiers) state.SkipWithError("wrong number of payees");
         else if (!sameReceivable(receivableOf(rows), state)) state.SkipWithError("the sums are not the rows written");
     }
 }

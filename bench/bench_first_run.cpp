@@ -94,7 +94,7 @@ int filesUnder(const std::string& folder) {
 // The rows check of a set-up folder: the login offers the one administrator, yyy.
 bool offersTheAdministrator(const app::MainContext& ctx) {
     const std::vector<app::OperatorGroupRecord> groups =
-        app::listOperatorGroups(app::operatorTablesOf(app::makeLoginContext(ctx, nullptr)));
+        app::listOperatorGroups(app::operatorTablesOf(app::makeLoginContext(ctx, nullptr)), nullptr);
     return groups.size() == 1 && groups[0].names == std::vector<std::string>{"yyy"};
 }
 

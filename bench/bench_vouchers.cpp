@@ -65,7 +65,7 @@ void OpenOnAYearOf50000Lines(benchmark::State& state) {
         vouchers::rebuildYearTable(m, "2026");
         vouchers::readFirstLevelAccounts(m);
         vouchers::selectMonth(m, "6");
-        benchmark::DoNotOptimize(vouchers::loadVoucherLines(m, m.numberList.back()));
+        benchmark::DoNotOptimize(vouchers::loadVoucherLines(m, m.numberList.back(), nullptr));
         m.session.closeAll();
     }
 }
@@ -93,7 +93,7 @@ void LoadOneVoucher(benchmark::State& state) {
     vouchers::VoucherModule& m = books();
     vouchers::rebuildYearTable(m, "2026");
     vouchers::selectMonth(m, "7");
-    for (auto _ : state) benchmark::DoNotOptimize(vouchers::loadVoucherLines(m, "1000"));
+    for (auto _ : state) benchmark::DoNotOptimize(vouchers::loadVoucherLines(m, "1000", nullptr));
     m.session.closeAll();
 }
 BENCHMARK(LoadOneVoucher)->Unit(benchmark::kMillisecond);

@@ -67,14 +67,14 @@ bool importChart(AccountingModule& module, const std::string& source) {
 
 }  // namespace
 
-std::vector<AccountingUnitEntry> loadAccountingUnitList(AccountingModule& module) {
+std::vector<AccountingUnitEntry> loadAccountingUnitList(AccountingModule& module, std::string* error) {
     std::vector<AccountingUnitEntry> out;
     rt::TableSession s;
-    if (!s.open(unitListTable().pathIn(module.ctx.acctUnitListFolder), module.password())) return out;
-    s.countWhere([&](const rt::Row& row) {
-        out.push_back({row.text(kUnitListName), row.text(kUnitListCode)});
-        return false;
-    });
+    if (!common::walkTableIfAny(s, unitListTable().pathIn(module.ctx.acctUnitListFolder), module.password(),
+                                {kUnitListName, kUnitListCode}, [&](const rt::Row& row) {
+                                    out.push_back({row.text(kUnitListName), row.text(kUnitListCode)});
+                                }, error))
+        return {};
     return out;
 }
 

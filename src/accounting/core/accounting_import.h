@@ -19,8 +19,9 @@ struct AccountingUnitEntry {
 };
 
 // The units of the unit list (hsdw.edb in the context's user-data folder), in table order; empty
-// when the list cannot be read.
-std::vector<AccountingUnitEntry> loadAccountingUnitList(AccountingModule& module);
+// when there is no list. A list that is there but cannot be read gives none either, with *error
+// set to what the user is told: it is no shop without other units.
+std::vector<AccountingUnitEntry> loadAccountingUnitList(AccountingModule& module, std::string* error);
 
 // The folder of the unit with the code, under the data root: "hsk\<code>".
 std::string unitFolderOf(const std::string& unitCode);

@@ -1,47 +1,66 @@
 #include "accounting/core/chart_store.h"
 
+#include <functional>
 #include <unordered_set>
+
+#include "common/core/table_store.h"
 
 namespace accounting {
 
 namespace {
 
+// The matching records of one of the unit's chart tables, every one of which names its 总账科目;
+// none, with *error set, when the table is there but cannot be read as such a table.
 template <class Record>
-std::vector<std::string> distinctFirstLevels(AccountingModule& module) {
+std::vector<Record> chartRecords(AccountingModule& module, std::string* error,
+                                 const std::function<bool(const rt::Row&)>& match = {}) {
+    std::vector<Record> out;
+    if (!common::walkTableIfAny(module.session, module.path(common::RecordCodec<Record>::table()), module.password(),
+                                {kFirstLevel}, [&](const rt::Row& row) {
+                                    if (!match || match(row)) out.push_back(common::RecordCodec<Record>::read(row));
+                                }, error))
+        return {};
+    return out;
+}
+
+template <class Record>
+std::vector<std::string> distinctFirstLevels(AccountingModule& module, std::string* error) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
-    for (const Record& r : module.store<Record>().list())
+    for (const Record& r : chartRecords<Record>(module, error))
         if (seen.insert(r.firstLevel).second) names.push_back(r.firstLevel);
     return names;
 }
 
-}  // namespace
-
-std::vector<FirstLevelAccount> listFirstLevelAccounts(AccountingModule& module) {
-    return module.store<FirstLevelAccount>().list();
+std::function<bool(const rt::Row&)> underFirstLevel(const std::string& firstLevel) {
+    return [firstLevel](const rt::Row& row) { return row.text(kFirstLevel) == firstLevel; };
 }
 
-std::vector<std::string> detailNamesOf(AccountingModule& module, const std::string& firstLevel) {
+}  // namespace
+
+std::vector<FirstLevelAccount> listFirstLevelAccounts(AccountingModule& module, std::string* error) {
+    return chartRecords<FirstLevelAccount>(module, error);
+}
+
+std::vector<std::string> detailNamesOf(AccountingModule& module, const std::string& firstLevel, std::string* error) {
     std::vector<std::string> names;
-    for (const DetailAccount& d :
-         module.store<DetailAccount>().list([&](const rt::Row& row) { return row.text(kFirstLevel) == firstLevel; }))
+    for (const DetailAccount& d : chartRecords<DetailAccount>(module, error, underFirstLevel(firstLevel)))
         names.push_back(d.name);
     return names;
 }
 
-std::vector<std::string> columnNamesOf(AccountingModule& module, const std::string& firstLevel) {
+std::vector<std::string> columnNamesOf(AccountingModule& module, const std::string& firstLevel, std::string* error) {
     std::vector<std::string> names;
-    for (const ColumnAccount& c :
-         module.store<ColumnAccount>().list([&](const rt::Row& row) { return row.text(kFirstLevel) == firstLevel; }))
+    for (const ColumnAccount& c : chartRecords<ColumnAccount>(module, error, underFirstLevel(firstLevel)))
         names.push_back(c.name);
     return names;
 }
 
-std::vector<std::string> detailFirstLevelNames(AccountingModule& module) {
-    return distinctFirstLevels<DetailAccount>(module);
+std::vector<std::string> detailFirstLevelNames(AccountingModule& module, std::string* error) {
+    return distinctFirstLevels<DetailAccount>(module, error);
 }
-std::vector<std::string> partnerFirstLevelNames(AccountingModule& module) {
-    return distinctFirstLevels<PartnerUnitInfo>(module);
+std::vector<std::string> partnerFirstLevelNames(AccountingModule& module, std::string* error) {
+    return distinctFirstLevels<PartnerUnitInfo>(module, error);
 }
 
 }  // namespace accounting

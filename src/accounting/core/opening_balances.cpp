@@ -1,6 +1,7 @@
 #include "accounting/core/opening_balances.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "accounting/core/chart_rules.h"
 #include "accounting/core/tables.h"
 #include "common/core/money.h"
+#include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/table_database.h"
 #include "runtime/data/text_helpers.h"
@@ -30,6 +32,17 @@ enum VoucherPos : int {
 };
 
 double num(const std::string& text) { return rt::textToNumber(text); }
+
+// Hands every row of a table of the books that may be missing to take. The failure the user is
+// told when the table is there but cannot be read: its accounts or lines are not none.
+std::optional<RuleResult> walkBooksTable(AccountingModule& module, const std::string& path,
+                                         const std::vector<std::string>& fields,
+                                         const std::function<void(const rt::Row&)>& take) {
+    rt::TableSession s;
+    std::string error;
+    if (common::walkTableIfAny(s, path, module.password(), fields, take, &error)) return std::nullopt;
+    return RuleResult::failure(error, NoticeIcon::Error);
+}
 
 // The refusal for an amount box that holds no amount; nullopt when all three do (empty is 0).
 std::optional<common::RuleResult> amountRefusal(const std::string& debit, const std::string& credit,
@@ -121,27 +134,19 @@ RuleResult openFirstLevelBalances(AccountingModule& module, OpeningMode mode, co
     // Accounts opened per detail account or column get their year-to-date lines on the detail tab.
     rt::TextSet perDetail;
     if (mode == OpeningMode::YearToDate) {
-        for (const common::TableDef* table : {&detailAccountTable(), &columnAccountTable()}) {
-            rt::TableSession s;
-            if (!s.open(module.path(*table), module.password())) continue;
-            s.countWhere([&](const rt::Row& row) {
-                perDetail.add(row.text(kFirstLevel));
-                return false;
-            });
-        }
+        for (const common::TableDef* table : {&detailAccountTable(), &columnAccountTable()})
+            if (auto failed = walkBooksTable(module, module.path(*table), {kFirstLevel},
+                                             [&](const rt::Row& row) { perDetail.add(row.text(kFirstLevel)); }))
+                return *failed;
     }
     std::array<std::vector<std::string>, 2> halves;
-    {
-        rt::TableSession s;
-        if (s.open(module.path(firstLevelAccountTable()), module.password())) {
-            s.countWhere([&](const rt::Row& row) {
-                const std::string name = row.text(kFirstLevel);
-                if (name.empty() || perDetail.contains(name)) return false;
-                halves[row.text(kDirection) == kAssetDirection ? 0 : 1].push_back(name);
-                return false;
-            });
-        }
-    }
+    if (auto failed = walkBooksTable(module, module.path(firstLevelAccountTable()), {kFirstLevel, kDirection},
+                                     [&](const rt::Row& row) {
+                                         const std::string name = row.text(kFirstLevel);
+                                         if (name.empty() || perDetail.contains(name)) return;
+                                         halves[row.text(kDirection) == kAssetDirection ? 0 : 1].push_back(name);
+                                     }))
+        return *failed;
     grid.rows.resize(std::max(halves[0].size(), halves[1].size()));
     for (size_t side = 0; side < 2; ++side)
         for (size_t i = 0; i < halves[side].size(); ++i) grid.rows[i][side].account = halves[side][i];
@@ -150,19 +155,19 @@ RuleResult openFirstLevelBalances(AccountingModule& module, OpeningMode mode, co
 
     std::array<std::array<double, 3>, 2> sums{};
     const PeriodNumbers p = numbers(period);
-    rt::TableSession s;
     const std::string source = sourcePath(module, mode, false);
-    if (s.open(source, module.password())) {
+    {
         // The first record of each account in table order gives its amounts.
-        std::vector<std::array<std::optional<std::array<double, 3>>, 2>> found(grid.rows.size());
         std::unordered_map<std::string, std::optional<std::array<double, 3>>> firstOf;
-        s.countWhere([&](const rt::Row& row) {
-            if (!p.matches(row)) return false;
-            if (mode == OpeningMode::YearToDate && (!isOpeningLine(row) || !row.text(kDetail).empty())) return false;
-            auto& slot = firstOf[row.text(kFirstLevel)];
-            if (!slot) slot = std::array<double, 3>{row.number(kDebit), row.number(kCredit), row.number(kBalance)};
-            return false;
-        });
+        if (auto failed = walkBooksTable(module, source, {kFirstLevel, kDebit, kCredit, kBalance}, [&](const rt::Row& row) {
+                if (!p.matches(row)) return;
+                if (mode == OpeningMode::YearToDate && (!isOpeningLine(row) || !row.text(kDetail).empty())) return;
+                auto& slot = firstOf[row.text(kFirstLevel)];
+                if (!slot) slot = std::array<double, 3>{row.number(kDebit), row.number(kCredit), row.number(kBalance)};
+            })) {
+            grid = {};
+            return *failed;
+        }
         for (auto& r : grid.rows)
             for (size_t side = 0; side < 2; ++side) {
                 OpeningCells& c = r[side];
@@ -260,15 +265,14 @@ RuleResult openDetailBalanceAccounts(AccountingModule& module, OpeningMode mode,
     accounts.clear();
     if (mode == OpeningMode::CarryIn) ensureBalanceTable(module, detailBalanceTable());
     rt::TextSet seen;
-    for (const common::TableDef* table : {&detailAccountTable(), &columnAccountTable()}) {
-        rt::TableSession s;
-        if (!s.open(module.path(*table), module.password())) continue;
-        s.countWhere([&](const rt::Row& row) {
-            const std::string name = row.text(kFirstLevel);
-            if (seen.add(name)) accounts.push_back({name, row.text(kDirection)});
-            return false;
-        });
-    }
+    for (const common::TableDef* table : {&detailAccountTable(), &columnAccountTable()})
+        if (auto failed = walkBooksTable(module, module.path(*table), {kFirstLevel, kDirection}, [&](const rt::Row& row) {
+                const std::string name = row.text(kFirstLevel);
+                if (seen.add(name)) accounts.push_back({name, row.text(kDirection)});
+            })) {
+            accounts.clear();
+            return *failed;
+        }
     return RuleResult::success();
 }
 
@@ -284,27 +288,26 @@ RuleResult loadDetailBalances(AccountingModule& module, OpeningMode mode, const 
         if (!p.matches(r) || r.text(kFirstLevel) != account.account) return false;
         return mode == OpeningMode::CarryIn || (isOpeningLine(r) && !r.text(kDetail).empty());
     };
-    {
-        rt::TableSession s;
-        if (s.open(source, module.password())) {
-            s.countWhere([&](const rt::Row& r) {
-                if (ofPeriod(r))
-                    rows.push_back({r.text(kDetail), text(r.number(kDebit)), text(r.number(kCredit)),
-                                    text(r.number(kBalance))});
-                return false;
-            });
-        }
+    // A store that cannot be read is no period without rows, which gets zero rows written below.
+    if (auto failed = walkBooksTable(module, source, {kFirstLevel, kDetail, kDebit, kCredit, kBalance},
+                                     [&](const rt::Row& r) {
+                                         if (ofPeriod(r))
+                                             rows.push_back({r.text(kDetail), text(r.number(kDebit)),
+                                                             text(r.number(kCredit)), text(r.number(kBalance))});
+                                     })) {
+        rows.clear();
+        return *failed;
     }
     if (!rows.empty()) return RuleResult::success();
 
     // A period without rows gets a zero row per detail account, or else per column.
     for (const common::TableDef* table : {&detailAccountTable(), &columnAccountTable()}) {
-        rt::TableSession s;
-        if (!s.open(module.path(*table), module.password())) continue;
-        s.countWhere([&](const rt::Row& r) {
-            if (r.text(kFirstLevel) == account.account) rows.push_back({r.text(kDetail), "0", "0", "0"});
-            return false;
-        });
+        if (auto failed = walkBooksTable(module, module.path(*table), {kFirstLevel, kDetail}, [&](const rt::Row& r) {
+                if (r.text(kFirstLevel) == account.account) rows.push_back({r.text(kDetail), "0", "0", "0"});
+            })) {
+            rows.clear();
+            return *failed;
+        }
         if (!rows.empty()) break;
     }
     if (rows.empty()) return RuleResult::success();

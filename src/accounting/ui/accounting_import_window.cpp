@@ -30,10 +30,12 @@ AccountingImportWindow::AccountingImportWindow(AccountingModule& module, std::fu
 void AccountingImportWindow::loadAccountingUnitList() {
     unitNames_->clear();
     unitCodes_->clear();
-    for (const AccountingUnitEntry& u : accounting::loadAccountingUnitList(module_)) {
+    std::string error;
+    for (const AccountingUnitEntry& u : accounting::loadAccountingUnitList(module_, &error)) {
         unitNames_->add(u.name);
         unitCodes_->add(u.code);
     }
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void AccountingImportWindow::syncUnitCode() { unitCodes_->setCurrent(unitNames_->current()); }

@@ -182,7 +182,10 @@ void AccountingSettingsWindow::buildChartPage(QWidget* page) {
 
 void AccountingSettingsWindow::loadChartGrid() {
     chartGrid_->setRowCount(1);
-    for (const FirstLevelAccount& a : listFirstLevelAccounts(*module_)) {
+    std::string error;
+    const std::vector<FirstLevelAccount> accounts = listFirstLevelAccounts(*module_, &error);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
+    for (const FirstLevelAccount& a : accounts) {
         if (a.name.empty()) continue;
         const int r = chartGrid_->appendRow();
         chartGrid_->setRowTexts(r, {a.name, a.shortcut, directionCaption(a.direction)});
@@ -240,12 +243,16 @@ void AccountingSettingsWindow::showSelectedAccount() {
 
 void AccountingSettingsWindow::loadDetailAccountList() {
     detailList_->clear();
-    for (const std::string& name : detailNamesOf(*module_, selectedAccountName())) detailList_->add(name);
+    std::string error;
+    for (const std::string& name : detailNamesOf(*module_, selectedAccountName(), &error)) detailList_->add(name);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void AccountingSettingsWindow::loadColumnList() {
     columnList_->clear();
-    for (const std::string& name : columnNamesOf(*module_, selectedAccountName())) columnList_->add(name);
+    std::string error;
+    for (const std::string& name : columnNamesOf(*module_, selectedAccountName(), &error)) columnList_->add(name);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void AccountingSettingsWindow::showDetailAccountName() {

@@ -85,8 +85,11 @@ void PartnerUnitPage::loadPartnerAccountLists() {
     partnerAccounts_->clear();
     partnerUnits_->clear();
     AccountingModule& m = window_.module();
-    for (const std::string& name : detailFirstLevelNames(m)) accountCombo_->add(name);
-    for (const std::string& name : partnerFirstLevelNames(m)) partnerAccounts_->add(name);
+    std::string detailsError, partnersError;
+    for (const std::string& name : detailFirstLevelNames(m, &detailsError)) accountCombo_->add(name);
+    for (const std::string& name : partnerFirstLevelNames(m, &partnersError)) partnerAccounts_->add(name);
+    for (const std::string* error : {&detailsError, &partnersError})
+        if (!error->empty()) common::showResult(common::RuleResult::failure(*error, common::NoticeIcon::Error));
 }
 
 bool PartnerUnitPage::rightGranted() {
@@ -130,7 +133,10 @@ void PartnerUnitPage::showPartnerUnits() {
     if (!rightGranted()) return;
     clearInfoBoxes();
     partnerUnits_->clear();
-    for (const std::string& unit : detailNamesOf(window_.module(), currentPartnerAccount())) partnerUnits_->add(unit);
+    std::string error;
+    for (const std::string& unit : detailNamesOf(window_.module(), currentPartnerAccount(), &error))
+        partnerUnits_->add(unit);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     infoInput_.noteAtRest();
 }
 

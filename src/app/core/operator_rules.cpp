@@ -25,9 +25,18 @@ common::RuleResult error(const std::string& text) { return common::RuleResult::f
 
 }  // namespace
 
-std::vector<OperatorGroupRecord> listOperatorGroups(const OperatorTables& t) {
+std::vector<OperatorGroupRecord> listOperatorGroups(const OperatorTables& t, std::string* error) {
     rt::TableSession s;
-    return OperatorStore(s, t.operatorTablePath, t.password).list();
+    std::vector<OperatorGroupRecord> out;
+    // A table without a later field (单位) still lists its groups and operators; one without
+    // those is no operator table.
+    if (!common::walkTableIfAny(s, t.operatorTablePath, t.password, {kOpGroup, kOpNames, kOpPasswords},
+                                [&](const rt::Row& row) {
+                                    out.push_back(common::RecordCodec<OperatorGroupRecord>::read(row));
+                                },
+                                error))
+        return {};
+    return out;
 }
 
 std::optional<OperatorGroupRecord> findOperatorGroup(const OperatorTables& t, const std::string& group) {
@@ -234,7 +243,9 @@ public:
 
     std::vector<std::string> operatorNames() const override {
         std::vector<std::string> names;
-        for (const OperatorGroupRecord& g : listOperatorGroups(tables_))
+        // The service has no way to say a failure: an unreadable table offers no names, and the
+        // window that opened on it (the login) has said why.
+        for (const OperatorGroupRecord& g : listOperatorGroups(tables_, nullptr))
             for (const std::string& n : g.names)
                 if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
         return names;
@@ -248,7 +259,7 @@ public:
 private:
     // The first group record naming the operator, and the operator's place in it.
     std::optional<std::pair<OperatorGroupRecord, std::size_t>> locate(const std::string& name) const {
-        for (OperatorGroupRecord& g : listOperatorGroups(tables_))
+        for (OperatorGroupRecord& g : listOperatorGroups(tables_, nullptr))
             for (std::size_t i = 0; i < g.names.size(); ++i)
                 if (g.names[i] == name) return std::make_pair(std::move(g), i);
         return std::nullopt;

@@ -23,8 +23,10 @@ struct OperatorTables {
     std::string password;
 };
 
-// Every group record in table order; empty when the table cannot be opened.
-std::vector<OperatorGroupRecord> listOperatorGroups(const OperatorTables& tables);
+// Every group record in table order; empty when there is no table. A table that is there but
+// cannot be read gives none, with *error set to what the user is told: the login must not offer
+// an empty list as if no one could log in.
+std::vector<OperatorGroupRecord> listOperatorGroups(const OperatorTables& tables, std::string* error);
 // The first record of the group, if any.
 std::optional<OperatorGroupRecord> findOperatorGroup(const OperatorTables& tables, const std::string& group);
 

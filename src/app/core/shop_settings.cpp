@@ -78,13 +78,13 @@ std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<st
     return {names, ratios};
 }
 
-std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePassword) {
+std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePassword, std::string* error) {
     rt::TableSession session;
-    common::TableStore<goods::WarehouseRecord> store(
-        session, rt::dataRoot() + "\\" + goods::warehouseTable().programPath(), tablePassword);
     std::vector<WarehouseChoice> out;
     // The code reads as the table shows it: "401", no decimals.
-    for (const goods::WarehouseRecord& w : store.list()) out.push_back({w.name, rt::numberText(w.code)});
+    for (const goods::WarehouseRecord& w : common::recordsIfAny<goods::WarehouseRecord>(
+             session, rt::dataRoot() + "\\" + goods::warehouseTable().programPath(), tablePassword, error))
+        out.push_back({w.name, rt::numberText(w.code)});
     return out;
 }
 

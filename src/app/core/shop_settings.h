@@ -33,11 +33,12 @@ std::optional<std::string> parameterTitleRefusal(bool horizontal, const std::str
 std::pair<std::string, std::string> currencyLists(const std::vector<std::pair<std::string, std::string>>& rows);
 
 // The warehouses of the data root's goods folder in table order, name and code as text; empty
-// when the warehouse table cannot be opened.
+// when there is no warehouse table, or when it is there but cannot be read, with *error (when
+// given) saying so then; else *error is cleared.
 struct WarehouseChoice {
     std::string name, code;
 };
-std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePassword);
+std::vector<WarehouseChoice> listWarehouseChoices(const std::string& tablePassword, std::string* error = nullptr);
 // The name a fixed warehouse of the settings goes by: the name of the warehouse its code names, as
 // the bills take it (stock moves by the code), so a renamed warehouse or a settings file without
 // the name shows the warehouse's own name; the stored name only for a code no warehouse carries.

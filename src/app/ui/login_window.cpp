@@ -119,7 +119,9 @@ void OperatorLoginWindow::onCreatedBuild() {
                                       {20, height() - 28, width() - 40, 22}, false, {{0x000000, 240}, 12, "", false, 3});
 
     groupBox_->clearItems();
-    rows_ = listOperatorGroups(operatorTablesOf(ctx_));
+    std::string error;
+    rows_ = listOperatorGroups(operatorTablesOf(ctx_), &error);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     for (const auto& r : rows_) groupBox_->add(groupListCaption(r.group));
     if (!rows_.empty()) {
         groupBox_->setFocus();

@@ -187,7 +187,9 @@ std::string GeneralSettingsWindow::read(const std::string& section, const std::s
 
 void GeneralSettingsWindow::loadWarehouseChoices() {
     for (auto* c : {salesName_, salesCode_, purchaseName_, purchaseCode_}) c->clearItems();
-    warehouses_ = listWarehouseChoices(ctx_.commDbPassword);
+    std::string error;
+    warehouses_ = listWarehouseChoices(ctx_.commDbPassword, &error);
+    if (!error.empty()) rt::messageBox(error, "提示", rt::kIconError);
     for (const WarehouseChoice& w : warehouses_) {
         salesName_->add(w.name);
         purchaseName_->add(w.name);

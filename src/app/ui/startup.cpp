@@ -99,6 +99,8 @@ int startProgram(int argc, char** argv) {
             return 2;
         }
     }
+    // A data folder made by an earlier version, or copied in by hand, may let others in.
+    rt::makeFoldersOwnerOnly(rt::nativePath(rt::dataRoot()));
     // A first run waits mostly for the administrator's password hash: it starts before Qt does,
     // and runs while the windows are built, the templates copied and the sample data seeded.
     if (needsFirstRunSetup()) beginAdminPasswordHash();

@@ -1,6 +1,7 @@
 #include "cashier/core/cash_doc_stats.h"
 
 #include "cashier/core/cashier_tables.h"
+#include "cashier/core/cashier_work.h"
 #include "common/core/table_store.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
@@ -68,9 +69,9 @@ std::vector<std::string> cashDocHeader() {
 CashDocList payeeDocuments(rt::TableSession& session, const std::string& path, const std::string& password,
                            const std::string& payee) {
     CashDocList list;
-    if (!rt::exists(path)) return list;
-    common::TableStore<CashierRecord> store(session, path, password);
-    for (const CashierRecord& r : store.select({rt::StoredTest::textIs(common::kReconcilePayee, payee)})) {
+    const std::vector<CashierRecord> records = common::recordsPassingIfAny<CashierRecord>(
+        session, path, password, {rt::StoredTest::textIs(common::kReconcilePayee, payee)}, &list.error);
+    for (const CashierRecord& r : records) {
         const std::array<double, 6> amounts{r.receivable, r.cash, r.credit, r.card, r.points, r.gift};
         std::vector<std::string> cells{rt::dateTimeText(r.date), r.docNo, r.partner, r.payee};
         for (std::size_t i = 0; i < amounts.size(); ++i) {

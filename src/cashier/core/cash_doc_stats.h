@@ -49,6 +49,7 @@ std::vector<std::string> cashDocHeader();
 struct CashDocList {
     std::vector<std::vector<std::string>> rows;  // ten cells per document, table order
     std::array<double, 6> totals{};              // 应收金额 … 赠送金额 over the rows
+    std::string error;  // what the user is told of a table that cannot be read; then no rows
 };
 // The payee's records of the table (exact 收款人); a missing table gives no rows.
 CashDocList payeeDocuments(rt::TableSession& session, const std::string& path, const std::string& password,

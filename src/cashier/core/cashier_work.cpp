@@ -23,6 +23,8 @@ std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const st
     // A failed open must not read as "no rows": the count tells the two apart.
     if (from.count() < 0) return std::nullopt;
     std::vector<CashierRecord> rows = from.select({rt::StoredTest::textIs(common::kReconcilePayee, payee)});
+    // Rows that could not all be read must not be archived in part and then removed whole.
+    if (!from.lastError().empty()) return std::nullopt;
     common::TableStore<CashierRecord> to(s, archive, password);
     if (!to.appendAll(rows)) return std::nullopt;
     if (from.removeWhere(mine) < 0) return std::nullopt;
@@ -34,9 +36,18 @@ std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const st
 
 }  // namespace
 
-std::vector<CashierRecord> readCashierRows(rt::TableSession& s, const std::string& path, const std::string& password) {
-    if (!rt::exists(path)) return {};
-    return common::TableStore<CashierRecord>(s, path, password).list();
+std::vector<CashierRecord> readCashierRows(rt::TableSession& s, const std::string& path, const std::string& password,
+                                           std::string* error, const std::function<bool(const rt::Row&)>& match) {
+    std::vector<CashierRecord> rows;
+    // Every cashier table names the payee, the document and whether the money came in.
+    if (!common::walkTableIfAny(s, path, password,
+                                {common::kReconcilePayee, common::kReconcileDocNo, common::kReconcileReceived},
+                                [&](const rt::Row& row) {
+                                    if (!match || match(row)) rows.push_back(common::RecordCodec<CashierRecord>::read(row));
+                                },
+                                error))
+        return {};
+    return rows;
 }
 
 std::optional<ArchivedRows> archiveCashierRows(rt::TableSession& session, const CashierPaths& paths,

@@ -2,6 +2,7 @@
 // The two table operations every cashier window shares: moving a cashier's live rows into the
 // archives at a hand-over, and combining a money-in and a money-out table into one work table.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,12 @@ struct ArchivedRows {
 std::optional<ArchivedRows> archiveCashierRows(rt::TableSession& session, const CashierPaths& paths,
                                                const std::string& password, const std::string& payee);
 
-// Every record of a cashier table in table order; a missing table gives none.
+// Every record of a cashier table that matches (all when match is empty), in table order; a
+// missing table gives none. So does one that is there but cannot be read, with *error set to
+// what the user is told.
 std::vector<CashierRecord> readCashierRows(rt::TableSession& session, const std::string& path,
-                                           const std::string& password);
+                                           const std::string& password, std::string* error,
+                                           const std::function<bool(const rt::Row&)>& match = {});
 
 // The rows of a work table built from these: the money-out rows with their six amounts negated,
 // then the money-in rows, each in table order.

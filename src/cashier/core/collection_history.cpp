@@ -38,21 +38,28 @@ bool takesRow(const HistoryFilter& filter, const CashierRecord& row) {
 }
 
 bool copyPeriodRows(rt::TableSession& session, const std::string& sourcePath, const std::string& workPath,
-                    const std::string& password, const HistoryFilter& filter) {
+                    const std::string& password, const HistoryFilter& filter, std::string* error) {
     std::vector<CashierRecord> taken;
-    for (CashierRecord& row : readCashierRows(session, sourcePath, password))
+    std::string unread;
+    for (CashierRecord& row : readCashierRows(session, sourcePath, password, &unread))
         if (takesRow(filter, row)) taken.push_back(std::move(row));
+    if (!unread.empty()) {
+        if (error) *error = unread;
+        return false;
+    }
     if (session.isOpen(workPath)) session.close(workPath);
     if (!ensureCashierTables(session, {workPath}, password)) return false;
     return common::TableStore<CashierRecord>(session, workPath, password).replaceAll(taken);
 }
 
 std::vector<std::string> cashierChoices(rt::TableSession& session, const HistoryPaths& paths,
-                                        const std::string& password) {
+                                        const std::string& password, std::string* error) {
     std::vector<std::string> names{kAllCashiers};
     // Money out first, as the choices always began; then the cashiers who only took money in.
-    for (const std::string* path : {&paths.cashOutArchive, &paths.cashInArchive})
-        for (const CashierRecord& row : readCashierRows(session, *path, password)) addOnce(names, row.payee);
+    for (const std::string* path : {&paths.cashOutArchive, &paths.cashInArchive}) {
+        for (const CashierRecord& row : readCashierRows(session, *path, password, error)) addOnce(names, row.payee);
+        if (error && !error->empty()) return {kAllCashiers};
+    }
     return names;
 }
 
@@ -92,11 +99,14 @@ HistoryResult queryCollectionHistory(rt::TableSession& session, const HistoryPat
     HistoryResult result;
     result.reportTitle = filter.handOver ? kHandoverReportTitle : kCollectionReportTitle;
     result.firstHeader = filter.handOver ? kHistorySuccessorHeader : kHistoryPayeeHeader;
-    result.ok = copyPeriodRows(session, paths.cashInArchive, paths.historyIncomeTable, password, filter) &&
-                copyPeriodRows(session, paths.cashOutArchive, paths.historyPaymentTable, password, filter) &&
+    result.ok = copyPeriodRows(session, paths.cashInArchive, paths.historyIncomeTable, password, filter, &result.error) &&
+                copyPeriodRows(session, paths.cashOutArchive, paths.historyPaymentTable, password, filter, &result.error) &&
                 buildCashierWorkTable(session, paths.historyIncomeTable, paths.historyPaymentTable,
                                       paths.historyAllTable, password);
-    if (result.ok) result.rows = historyRows(readCashierRows(session, paths.historyAllTable, password), filter.handOver);
+    if (result.ok) {
+        result.rows = historyRows(readCashierRows(session, paths.historyAllTable, password, &result.error), filter.handOver);
+        result.ok = result.error.empty();
+    }
     return result;
 }
 

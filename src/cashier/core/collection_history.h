@@ -43,14 +43,16 @@ bool inPeriod(const rt::DateTime& date, const rt::DateTime& start, const rt::Dat
 bool takesRow(const HistoryFilter& filter, const CashierRecord& row);
 
 // Replaces the work table's rows by the source table's rows the filter takes (a missing source
-// counts as empty); the work table is made when missing. False when it could not be written.
+// counts as empty); the work table is made when missing. False when it could not be written, or
+// when the source is there but cannot be read (with *error set to what the user is told).
 bool copyPeriodRows(rt::TableSession& session, const std::string& sourcePath, const std::string& workPath,
-                    const std::string& password, const HistoryFilter& filter);
+                    const std::string& password, const HistoryFilter& filter, std::string* error);
 
 // The choices of 收银员: "所有", then every 收款人 of the money-out archive and then of the
-// money-in archive, each once, in record order.
+// money-in archive, each once, in record order. An archive that cannot be read gives "所有" alone,
+// with *error set to what the user is told.
 std::vector<std::string> cashierChoices(rt::TableSession& session, const HistoryPaths& paths,
-                                        const std::string& password);
+                                        const std::string& password, std::string* error);
 
 struct HistoryRow {
     std::string payee;      // column 0: the payee, or the successor of a hand-over
@@ -64,7 +66,8 @@ std::vector<HistoryRow> historyRows(const std::vector<CashierRecord>& combined, 
 std::vector<std::string> historyRowTexts(const HistoryRow& row);
 
 struct HistoryResult {
-    bool ok = false;        // false: a work table could not be written
+    bool ok = false;        // false: a work table could not be written, or an archive read
+    std::string error;      // what the user is told of an archive that cannot be read, else empty
     std::string reportTitle, firstHeader;
     std::vector<HistoryRow> rows;
 };

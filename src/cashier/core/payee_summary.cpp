@@ -99,41 +99,32 @@ std::vector<PayeeSums> sumByPayee(const std::vector<CashierRecord>& rows) {
 std::vector<PayeeSums> payeeSummary(const std::vector<CashierRecord>& rows) { return withCash(sumByPayee(rows)); }
 
 std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string& workPath,
-                                    const std::string& password) {
-    if (!rt::exists(workPath)) return {};
-    std::string error;
-    common::TableUse use(session, workPath, password, error);
-    if (!use) return {};
+                                    const std::string& password, std::string* error) {
     // One walk that decodes only the nine fields the sums need, however wide the table.
     PayeeTally tally;
-    if (session.countWhereReading(sumFields(), [&](const rt::Row& row) {
+    if (!common::walkFieldsIfAny(session, workPath, password, sumFields(), [&](const rt::Row& row) {
             tally.add(payeeOf(row), docNoOf(row), receivedOf(row), amountsOf(row));
-            return false;
-        }) < 0)
+        }, error))
         return {};
     return withCash(tally.take());
 }
 
 std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<std::string>& paths,
-                                  const std::string& password) {
+                                  const std::string& password, std::string* error) {
     std::vector<std::string> names;
     std::unordered_set<std::string> met;
     for (const std::string& path : paths) {
-        if (!rt::exists(path)) continue;
-        std::string error;
-        common::TableUse use(session, path, password, error);
-        if (!use) continue;
-        session.countWhereReading({common::kReconcilePayee}, [&](const rt::Row& row) {
-            std::string name = row.get(1).text();
-            if (!name.empty() && met.insert(name).second) names.push_back(std::move(name));
-            return false;
-        });
+        if (!common::walkFieldsIfAny(session, path, password, {common::kReconcilePayee}, [&](const rt::Row& row) {
+                std::string name = row.get(1).text();
+                if (!name.empty() && met.insert(name).second) names.push_back(std::move(name));
+            }, error))
+            return {};
     }
     return names;
 }
 
 ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
-                            const std::string& password) {
+                            const std::string& password, std::string* error) {
     PayeeTally tally;
     std::vector<std::string> names[2];  // money-in, money-out
     TextSet met[2];
@@ -141,19 +132,15 @@ ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashIn
     // are added in that order, so they come out to the last bit as over the work table.
     for (int side : {1, 0}) {
         const std::string& path = side ? cashOutPath : cashInPath;
-        if (!rt::exists(path)) continue;
-        std::string error;
-        common::TableUse use(session, path, password, error);
-        if (!use) continue;
-        session.countWhereReading(sumFields(), [&](const rt::Row& row) {
-            const std::string_view payee = payeeOf(row);
-            if (!payee.empty() && met[side].find(payee) == met[side].end()) {
-                met[side].emplace(payee);
-                names[side].emplace_back(payee);
-            }
-            tally.add(payee, docNoOf(row), receivedOf(row), amountsOf(row, side == 1));
-            return false;
-        });
+        if (!common::walkFieldsIfAny(session, path, password, sumFields(), [&](const rt::Row& row) {
+                const std::string_view payee = payeeOf(row);
+                if (!payee.empty() && met[side].find(payee) == met[side].end()) {
+                    met[side].emplace(payee);
+                    names[side].emplace_back(payee);
+                }
+                tally.add(payee, docNoOf(row), receivedOf(row), amountsOf(row, side == 1));
+            }, error))
+            return {};
     }
     ShiftOverview out;
     out.payees = withCash(tally.take());

@@ -29,25 +29,29 @@ std::vector<PayeeSums> sumByPayee(const std::vector<CashierRecord>& rows);
 
 // The rows of the payee list: the payees whose cash balance is not zero, in first-row order.
 std::vector<PayeeSums> payeeSummary(const std::vector<CashierRecord>& rows);
-// The same over a work table; a missing or unreadable table gives no rows.
+// The same over a work table; a missing table gives no rows. One that is there but cannot be read
+// gives none either, with *error set to what the user is told (as common::walkTableIfAny says
+// it), so it is not shown as a list without payees.
 std::vector<PayeeSums> payeeSummary(rt::TableSession& session, const std::string& workPath,
-                                    const std::string& password);
+                                    const std::string& password, std::string* error);
 
 // Every distinct 收款人 of the tables, in the order of first rows, table after table; empty names
-// are left out, and a missing table adds none. Only that field is read.
+// are left out, and a missing table adds none. Only that field is read. A table that cannot be
+// read gives no names, with *error set.
 std::vector<std::string> payeesOf(rt::TableSession& session, const std::vector<std::string>& paths,
-                                  const std::string& password);
+                                  const std::string& password, std::string* error);
 
 // What the shift hand-over shows, read straight from the live money-out and money-in tables in
 // one walk each, with nothing written: `payees` as payeeSummary gives them over the work table
 // that buildCashierWorkTable makes of the two tables, `choices` as payeesOf gives them over the
-// money-in then the money-out table. A missing or unreadable table adds nothing.
+// money-in then the money-out table. A missing table adds nothing; one that cannot be read gives
+// an empty overview, with *error set.
 struct ShiftOverview {
     std::vector<PayeeSums> payees;
     std::vector<std::string> choices;
 };
 ShiftOverview shiftOverview(rt::TableSession& session, const std::string& cashInPath, const std::string& cashOutPath,
-                            const std::string& password);
+                            const std::string& password, std::string* error);
 
 // The eight cells of a payee row: the payee, 应收金额, the cash balance, 挂账金额, 卡抵金额,
 // 分抵金额, 赠送金额 and the cash taken over, each sum in the plain number form.

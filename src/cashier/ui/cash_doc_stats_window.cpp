@@ -2,6 +2,7 @@
 
 #include "cashier/cashier_windows.h"
 #include "common/ui/grid_print_settings.h"
+#include "common/ui/show_result.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/controls.h"
 #include "runtime/ui/grid.h"
@@ -71,6 +72,7 @@ void CashDocStatsWindow::queryPayeeDocuments(const std::string& path) {
     setCaption(ctx_.cashDocStatsPayee + ctx_.cashDocStatsTitle);
     grid_->setText(n + 1, 0, "合计");
     for (int i = 0; i < 6; ++i) grid_->setText(n + 1, kFirstAmountColumn + i, rt::numberText(list.totals[i]));
+    if (!list.error.empty()) common::showResult(common::RuleResult::failure(list.error, common::NoticeIcon::Error));
 }
 
 void CashDocStatsWindow::fitCashDocColumns() {

@@ -70,8 +70,10 @@ CollectionHistoryWindow::CollectionHistoryWindow(const common::ModuleContext& ct
 
 void CollectionHistoryWindow::fillCashierChoices() {
     cashiers_->clearItems();
-    for (const std::string& name : cashierChoices(session_, paths_, password_)) cashiers_->add(name);
+    std::string error;
+    for (const std::string& name : cashierChoices(session_, paths_, password_, &error)) cashiers_->add(name);
     cashiers_->setCurrent(0);
+    if (!error.empty()) rt::messageBox(error, kHistoryCaption, rt::kIconError);
 }
 
 HistoryFilter CollectionHistoryWindow::filterOfBoxes(bool handOver) const {
@@ -92,7 +94,7 @@ void CollectionHistoryWindow::queryCollectionHistory(bool handOver) {
     handOverListed_ = handOver;
     fillPayeeHistoryGrid(result.rows);
     fitColumns();
-    if (!result.ok) rt::messageBox(kQueryFailed, kHistoryCaption, rt::kIconError);
+    if (!result.ok) rt::messageBox(result.error.empty() ? kQueryFailed : result.error, kHistoryCaption, rt::kIconError);
 }
 
 void CollectionHistoryWindow::fillPayeeHistoryGrid(const std::vector<HistoryRow>& rows) {

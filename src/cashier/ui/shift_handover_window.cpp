@@ -27,7 +27,9 @@ constexpr const char* kEntryCaptions = "日期，交班人，应收金额，现�
 
 void fillPayeeSummary(rt::Grid& grid, rt::TableSession& session, const std::string& workPath,
                       const std::string& password) {
-    const std::vector<PayeeSums> rows = payeeSummary(session, workPath, password);
+    std::string error;
+    const std::vector<PayeeSums> rows = payeeSummary(session, workPath, password, &error);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     grid.setRowCount(1);
     grid.setRowCount(static_cast<int>(rows.size()) + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) grid.setRowTexts(static_cast<int>(i) + 1, payeeSummaryTexts(rows[i]));
@@ -118,10 +120,12 @@ ShiftHandoverWindow::ShiftHandoverWindow(const common::ModuleContext& ctx, QWidg
         if (col == kColHanding) takeHandingCashier();
     });
 
-    const ShiftOverview overview = shiftOverview(session_, paths_.cashInTable, paths_.cashOutTable, password_);
+    std::string error;
+    const ShiftOverview overview = shiftOverview(session_, paths_.cashInTable, paths_.cashOutTable, password_, &error);
     loadHandoverChoices(overview.choices);
     showPayees(overview.payees);
     maximise();
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 std::string ShiftHandoverWindow::printSettingsPath() const { return ctx_.goodsFolder + "\\dycc.ini"; }
@@ -129,7 +133,9 @@ std::string ShiftHandoverWindow::printSettingsPath() const { return ctx_.goodsFo
 // The payee sums come straight from the live tables; the work table the document list reads is
 // built when that list is asked for, so opening the window writes nothing.
 void ShiftHandoverWindow::refreshPayees() {
-    showPayees(shiftOverview(session_, paths_.cashInTable, paths_.cashOutTable, password_).payees);
+    std::string error;
+    showPayees(shiftOverview(session_, paths_.cashInTable, paths_.cashOutTable, password_, &error).payees);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void ShiftHandoverWindow::showPayees(const std::vector<PayeeSums>& rows) {

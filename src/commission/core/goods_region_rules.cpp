@@ -78,11 +78,12 @@ GoodsRegionTables goodsRegionTablesOf(const CommissionContext& context) {
             context.commDbPassword};
 }
 
-std::vector<std::string> salesRegionNames(rt::TableSession& session, const CommissionContext& context) {
-    common::TableStore<partners::SalesRegionRecord> store(
-        session, goods::salesRegionTable().pathIn(context.commCustomerFolder), context.commDbPassword);
+std::vector<std::string> salesRegionNames(rt::TableSession& session, const CommissionContext& context,
+                                          std::string* error) {
     std::vector<std::string> names;
-    for (const partners::SalesRegionRecord& r : store.list()) names.push_back(r.name);
+    for (const partners::SalesRegionRecord& r : common::recordsIfAny<partners::SalesRegionRecord>(
+             session, goods::salesRegionTable().pathIn(context.commCustomerFolder), context.commDbPassword, error))
+        names.push_back(r.name);
     return names;
 }
 
@@ -112,8 +113,10 @@ std::optional<std::vector<GoodsCommissionRow>> goodsCommissionRows(rt::TableSess
                                                                    const std::string& password, int regionCount) {
     common::TableStore<goods::CommissionRecord> store(session, workTable, password);
     if (store.count() < 0) return std::nullopt;
+    const std::vector<goods::CommissionRecord> records = store.list();
+    if (!store.lastError().empty()) return std::nullopt;
     std::vector<GoodsCommissionRow> rows;
-    for (const goods::CommissionRecord& rec : store.list()) rows.push_back(rowOf(rec, regionCount));
+    for (const goods::CommissionRecord& rec : records) rows.push_back(rowOf(rec, regionCount));
     return rows;
 }
 

@@ -33,8 +33,11 @@ const std::string& allGoodsWorkTablePath();
 GoodsRegionTables goodsRegionTablesOf(const CommissionContext& context);
 
 // The names of the sales regions of the module's customer folder, in table order: the order of the
-// items of every region ratio list.
-std::vector<std::string> salesRegionNames(rt::TableSession& session, const CommissionContext& context);
+// items of every region ratio list. None when the region table is there but cannot be read, with
+// *error (when given) saying so; else it is cleared. Ratio lists saved against no regions would
+// lose every ratio, so a caller given an error must offer no list to edit.
+std::vector<std::string> salesRegionNames(rt::TableSession& session, const CommissionContext& context,
+                                          std::string* error = nullptr);
 
 // The print settings file the grid's page settings are kept in.
 std::string goodsRegionPrintSettingsPath(const CommissionContext& context);

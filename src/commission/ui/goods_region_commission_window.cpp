@@ -38,7 +38,7 @@ GoodsRegionCommissionWindow::GoodsRegionCommissionWindow(CommissionModule& modul
     setObjectName("GoodsRegionCommissionWindow");
     setCaption(kGoodsRegionCommissionCaption);
     resize(1024, 700);
-    regions_ = salesRegionNames(module_.session, module_.context);
+    regions_ = salesRegionNames(module_.session, module_.context, &regionsUnread_);
     buildControls();
     buildGoodsGrid();
     buildBatchPanel();
@@ -229,6 +229,10 @@ void GoodsRegionCommissionWindow::showRows(GoodsRegionView view, const std::stri
     g.setCursor(-1, -1);
     g.setRowCount(kFirstGoodsRow);
     shown_.reset();
+    if (!regionsUnread_.empty()) {
+        common::showResult(common::RuleResult::failure(regionsUnread_, common::NoticeIcon::Error));
+        return;
+    }
     const auto rows = goodsCommissionRows(module_.session, workTable, tables_.password, regionCount());
     if (!rows) {
         common::showResult(common::RuleResult::failure(kGoodsRegionReadFailed, common::NoticeIcon::Error));

@@ -90,6 +90,8 @@ private:
     CommissionModule& module_;
     GoodsRegionTables tables_;
     std::vector<std::string> regions_;
+    // Why the region table could not be read: then no goods are listed, so none can be saved.
+    std::string regionsUnread_;
 
     // What the grid shows: a save writes back the view it was loaded from, whatever the tree's
     // selection became since.

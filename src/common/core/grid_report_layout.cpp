@@ -45,7 +45,21 @@ ReportFont fontOf(const std::string& stored, const std::string& callerDefault, c
 
 SheetSpan span(int row, int col, int rows, int cols) { return {row, col, rows, cols}; }
 
+// Item 1 and item 2 of "name,size,…", trimmed; "" for a missing item.
+std::pair<std::string, std::string> fontItems(const std::string& text) {
+    const std::vector<std::string> items = splitItems(text, ",");
+    return {items.empty() ? std::string() : trimSpaces(items[0]),
+            items.size() < 2 ? std::string() : trimSpaces(items[1])};
+}
+
 }  // namespace
+
+ReportFont fontSetting(const std::string& stored, const std::string& keyDefault) {
+    const auto [name, size] = fontItems(stored);
+    ReportFont font{name, rt::textToNumber(size)};
+    if (!(font.size > 0 && font.size < 1000)) font.size = rt::textToNumber(fontItems(keyDefault).second);
+    return font;
+}
 
 int reportPaperCode(int stored) { return stored == 9 ? 1086 : stored; }
 

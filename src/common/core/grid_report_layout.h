@@ -63,6 +63,11 @@ struct ReportFont {
     double size = 0;
 };
 
+// A print font setting "name,size" (items split at ",", trimmed; items after the size are
+// ignored). A size that is missing, no number, or not above 0 and below 1000 points, takes the size of the
+// key's own default setting, so a sheet is never printed in a size nobody can read.
+ReportFont fontSetting(const std::string& stored, const std::string& keyDefault);
+
 struct ReportPageSetup {
     bool numbered = false;               // 是否序号 "真"
     int paper = 0;                       // 纸型, 9 read as 1086

@@ -20,6 +20,10 @@ bool saysDamaged(const std::string& layerError) {
     return layerError.find(kDamagedFile) != std::string::npos || layerError.find(kNoTableFile) != std::string::npos;
 }
 
+std::string unreadTableMessage(const std::string& path, const std::string& layerError) {
+    return layerError.empty() || saysDamaged(layerError) ? damagedTableMessage(path) : layerError;
+}
+
 bool hasFieldsNamed(rt::TableSession& session, const std::vector<std::string>& names) {
     return hasFieldsNamed(session.fields(), names);
 }
@@ -52,7 +56,7 @@ bool walkOpenedIfAny(rt::TableSession& session, const std::string& path, const s
         if (!use && err.empty()) err = session.lastError();
     }
     if (!damaged && err.empty()) return true;
-    if (error) *error = damaged || err.empty() || saysDamaged(err) ? damagedTableMessage(path) : err;
+    if (error) *error = damaged ? damagedTableMessage(path) : unreadTableMessage(path, err);
     return false;
 }
 
@@ -102,6 +106,17 @@ bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const 
     for (const rt::StoredTest& t : tests) named.push_back(t.field);
     return walkOpenedIfAny(session, path, password, named, [&] {
         return session.countPassing(tests, fields, [&](const rt::Row& row) {
+            take(row);
+            return false;
+        });
+    }, error, nullptr);
+}
+
+bool walkFieldsIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                     std::string* error) {
+    return walkOpenedIfAny(session, path, password, fields, [&] {
+        return session.countWhereReading(fields, [&](const rt::Row& row) {
             take(row);
             return false;
         });

@@ -68,6 +68,9 @@ private:
 std::string damagedTableMessage(const std::string& path);
 // True when a table layer error says the file is no table file, or a damaged one.
 bool saysDamaged(const std::string& layerError);
+// What a user is told of a table that is there but could not be opened or read, from the table
+// layer's error: damagedTableMessage when it says damaged (or says nothing), else the error.
+std::string unreadTableMessage(const std::string& path, const std::string& layerError);
 // True when the session's current table has a field of each name of the definition: a valid
 // table without one reads that field as empty on every record, which passes for no data at all.
 bool hasFieldsOf(rt::TableSession& session, const TableDef& def);
@@ -84,6 +87,11 @@ bool hasFieldsNamed(const std::vector<rt::FieldDef>& fields, const std::vector<s
 bool walkTableIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
                     std::string* error, int* fieldCount = nullptr);
+// walkTableIfAny reading only the named fields: the rows take gets hold those alone, at
+// positions 1.. in list order, so a pass over a few fields of a wide table decodes no others.
+bool walkFieldsIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
+                     const std::vector<std::string>& fields, const std::function<void(const rt::Row&)>& take,
+                     std::string* error);
 
 // walkTableIfAny of the records that pass every test alone: the tests are the WHERE of the read,
 // so SQLite finds those records through the table's key indexes and a read of a day or of one
@@ -154,15 +162,19 @@ public:
     // was written), else empty: what the user must change, where lastError() is a fault.
     std::string refusal() const { return refusal_; }
 
-    // Every record in table order that matches (all when match is empty).
+    // Every record in table order that matches (all when match is empty). None, with lastError()
+    // set, when the table cannot be opened or read to its end: part of a list is no list.
     std::vector<Record> list(const Match& match = {}) {
         std::vector<Record> out;
         TableUse use(session_, path_, password_, error_);
         if (!use) return out;
-        session_.countWhere([&](const rt::Row& row) {
-            if (!match || match(row)) out.push_back(Codec::read(row));
-            return false;
-        });
+        if (session_.countWhere([&](const rt::Row& row) {
+                if (!match || match(row)) out.push_back(Codec::read(row));
+                return false;
+            }) < 0) {
+            error_ = session_.lastError();
+            out.clear();
+        }
         return out;
     }
 
@@ -194,10 +206,13 @@ public:
         std::optional<std::pair<int, Record>> found;
         TableUse use(session_, path_, password_, error_);
         if (!use) return found;
-        session_.countWhere([&](const rt::Row& row) {
-            if (!found && match(row)) found.emplace(row.recordNumber(), Codec::read(row));
-            return false;
-        });
+        if (session_.countWhere([&](const rt::Row& row) {
+                if (!found && match(row)) found.emplace(row.recordNumber(), Codec::read(row));
+                return false;
+            }) < 0) {
+            error_ = session_.lastError();
+            found.reset();
+        }
         return found;
     }
     std::optional<Record> find(const Match& match) {

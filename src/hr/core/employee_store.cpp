@@ -40,15 +40,19 @@ std::vector<Employee> EmployeeStore::list(const Match& match) {
     common::TableUse use(session_, path_, password_, error_);
     if (!use) return out;
     const std::vector<rt::FieldDef> defs = session_.fields();
-    session_.countWhere([&](const rt::Row& row) {
-        if (match && !match(row)) return false;
-        Employee e;
-        e.recordNumber = row.recordNumber();
-        e.values.reserve(defs.size());
-        for (size_t i = 0; i < defs.size(); ++i) e.values.emplace_back(defs[i].name, row.get(static_cast<int>(i) + 1));
-        out.push_back(std::move(e));
-        return false;
-    });
+    // Part of a roster is no roster: a table that cannot be read to its end gives nothing.
+    if (session_.countWhere([&](const rt::Row& row) {
+            if (match && !match(row)) return false;
+            Employee e;
+            e.recordNumber = row.recordNumber();
+            e.values.reserve(defs.size());
+            for (size_t i = 0; i < defs.size(); ++i) e.values.emplace_back(defs[i].name, row.get(static_cast<int>(i) + 1));
+            out.push_back(std::move(e));
+            return false;
+        }) < 0) {
+        error_ = session_.lastError();
+        out.clear();
+    }
     return out;
 }
 

@@ -44,6 +44,7 @@ public:
     // The fields of the table in order; empty when it will not open.
     std::vector<rt::FieldDef> fields();
     // Every employee that matches (all without a match), in table order, each with every field.
+    // None, with lastError() set, when the table cannot be opened or read to its end.
     std::vector<Employee> list(const Match& match = {});
     // The record count; -1 when the table will not open.
     int count();

@@ -200,7 +200,11 @@ common::RuleResult rebuildRosterTable(rt::TableSession& session, const HrContext
     const bool hadRoster = rt::exists(roster);
     const std::vector<rt::FieldDef> oldFields = hadRoster ? oldStore.fields() : std::vector<rt::FieldDef>{};
     if (hadRoster && oldFields.empty()) return saveFailed(oldStore.lastError());
+    // A table without the roster's fields, or one that cannot be read to its end, is no roster
+    // to rebuild: put in its place, the new table would go without the employees.
+    if (hadRoster && !findField(oldFields, kStaffName)) return saveFailed(common::damagedTableMessage(roster));
     const std::vector<Employee> employees = hadRoster ? oldStore.list() : std::vector<Employee>{};
+    if (hadRoster && !oldStore.lastError().empty()) return saveFailed(oldStore.lastError());
     {
         if (!session.open(workTablePath, "") || !session.setPassword(ctx.hrDbPassword)) {
             const std::string e = session.lastError();

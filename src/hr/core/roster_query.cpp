@@ -9,11 +9,17 @@
 
 namespace hr {
 
-QueryFieldLists queryFieldLists(rt::TableSession& session, const std::string& rosterPath, const std::string& password) {
+QueryFieldLists queryFieldLists(rt::TableSession& session, const std::string& rosterPath, const std::string& password,
+                                std::string* error) {
     QueryFieldLists out;
-    std::string error;
-    common::TableUse use(session, rosterPath, password, error);
-    if (!use) return out;
+    if (error) error->clear();
+    if (!rt::exists(rosterPath)) return out;
+    std::string why;
+    common::TableUse use(session, rosterPath, password, why);
+    if (!use) {
+        if (error) *error = common::unreadTableMessage(rosterPath, why);
+        return out;
+    }
     for (const rt::FieldDef& f : session.fields()) {
         if (f.kind == rt::FieldKind::Text) out.textFields.push_back(f.name);
         if (f.kind == rt::FieldKind::DateTime) out.dateFields.push_back(f.name);

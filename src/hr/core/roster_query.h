@@ -17,11 +17,13 @@ inline constexpr const char* kNoDepartmentChosen = "没有选择任何部门";
 inline constexpr const char* kChooseQueryField = "请选择查询条件";
 
 // The text fields and the date-time fields of the roster, in table order (memo and number fields
-// belong to neither list).
+// belong to neither list). A roster that is there but cannot be opened gives neither, with *error
+// set to what the user is told.
 struct QueryFieldLists {
     std::vector<std::string> textFields, dateFields;
 };
-QueryFieldLists queryFieldLists(rt::TableSession& session, const std::string& rosterPath, const std::string& password);
+QueryFieldLists queryFieldLists(rt::TableSession& session, const std::string& rosterPath, const std::string& password,
+                                std::string* error);
 
 // The option values of a field: key `field` of [人事可选] split at "&"; none for a missing key.
 std::vector<std::string> fieldOptions(const std::string& hrSettingsPath, const std::string& field);

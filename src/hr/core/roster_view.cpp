@@ -4,6 +4,7 @@
 
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
 namespace hr {
@@ -15,9 +16,13 @@ std::string pixelsForBytes(int bytes) { return std::to_string(static_cast<int>(b
 
 RosterRows loadRosterRows(rt::TableSession& session, const std::string& path, const std::string& password) {
     RosterRows out;
+    if (!rt::exists(path)) return out;
     std::string error;
     common::TableUse use(session, path, password, error);
-    if (!use) return out;
+    if (!use) {
+        out.error = common::unreadTableMessage(path, error);
+        return out;
+    }
     out.opened = true;
     for (const rt::FieldDef& f : session.fields()) {
         out.headers.push_back(f.name);
@@ -26,7 +31,7 @@ RosterRows loadRosterRows(rt::TableSession& session, const std::string& path, co
     const size_t n = out.headers.size();
     std::vector<int> bytes(n);
     for (size_t j = 0; j < n; ++j) bytes[j] = rt::gbkLength(out.headers[j]);
-    session.countWhere([&](const rt::Row& row) {
+    const int walked = session.countWhere([&](const rt::Row& row) {
         std::vector<std::string> texts(n);
         for (size_t j = 0; j < n; ++j) {
             const rt::Value v = row.get(static_cast<int>(j) + 1);
@@ -40,6 +45,11 @@ RosterRows loadRosterRows(rt::TableSession& session, const std::string& path, co
         out.recordNumbers.push_back(row.recordNumber());
         return false;
     });
+    if (walked < 0) {
+        RosterRows failed;
+        failed.error = common::unreadTableMessage(path, session.lastError());
+        return failed;
+    }
     for (size_t j = 0; j < n; ++j) out.contentWidths.push_back(pixelsForBytes(bytes[j]));
     return out;
 }

@@ -18,9 +18,13 @@ struct RosterRows {
     std::vector<int> recordNumbers;                  // parallel to rows: the record each came from
     std::vector<std::string> contentWidths;          // 7.5 px per GBK byte of the widest text
     bool opened = false;
+    // What the user is told of a table that is there but could not be opened or read: the rows
+    // are then none, which is no roster without staff.
+    std::string error;
 };
 
-// Every record of the table (hmc.edb or a query result). Empty dates show as empty cells.
+// Every record of the table (hmc.edb or a query result). Empty dates show as empty cells. A
+// missing table gives nothing and no error.
 RosterRows loadRosterRows(rt::TableSession& session, const std::string& path, const std::string& password);
 
 // The default widths text: "120,120", then per designed field its length times 6 when the grid

@@ -51,7 +51,9 @@ RosterQueryWindow::RosterQueryWindow(RosterWindow& roster) : rt::Window(&roster)
         common::loadTreeFromTable(roster_.session(), *tree_, c.departmentsPath());
         roster_.session().close(c.departmentsPath());
     }
-    const QueryFieldLists lists = queryFieldLists(roster_.session(), c.rosterPath(), c.hrDbPassword);
+    std::string error;
+    const QueryFieldLists lists = queryFieldLists(roster_.session(), c.rosterPath(), c.hrDbPassword, &error);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     for (const auto& f : lists.textFields) textField_->add(f);
     for (const auto& f : lists.dateFields) dateField_->add(f);
     textField_->setText("");

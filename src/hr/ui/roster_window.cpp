@@ -138,7 +138,8 @@ void RosterWindow::reloadRosterRows(const std::string& tablePath, RowWidths widt
     grid_->setRowCount(1);
     nav_->setRowCount(1);
     rowRecords_.clear();
-    if (!data.opened) return;
+    if (!data.error.empty()) common::showResult(common::RuleResult::failure(data.error, common::NoticeIcon::Error));
+    if (!data.opened || !data.error.empty()) return;
     const int n = static_cast<int>(data.rows.size());
     grid_->setRowCount(n + 1);
     nav_->setRowCount(n + 1);

@@ -209,20 +209,21 @@ RuleResult cleanBills(rt::TableSession& session, const CleanupPlaces& places, co
 }
 
 std::vector<std::string> firstLevelAccountNames(rt::TableSession& session, const CleanupPlaces& places,
-                                                const std::string& password) {
+                                                const std::string& password, std::string* error) {
     std::vector<std::string> names;
-    common::TableStore<accounting::FirstLevelAccount> store(
-        session, accounting::firstLevelAccountTable().pathIn(places.accountingFolder), password);
-    for (const auto& a : store.list()) names.push_back(a.name);
+    for (const auto& a : common::recordsIfAny<accounting::FirstLevelAccount>(
+             session, accounting::firstLevelAccountTable().pathIn(places.accountingFolder), password, error))
+        names.push_back(a.name);
     return names;
 }
 
 std::vector<std::string> detailAccountNames(rt::TableSession& session, const CleanupPlaces& places,
-                                            const std::string& password, const std::string& firstLevel) {
+                                            const std::string& password, const std::string& firstLevel,
+                                            std::string* error) {
     std::vector<std::string> names;
-    common::TableStore<accounting::DetailAccount> store(
-        session, accounting::detailAccountTable().pathIn(places.accountingFolder), password);
-    for (const auto& a : store.list()) if (a.firstLevel == firstLevel) names.push_back(a.name);
+    for (const auto& a : common::recordsIfAny<accounting::DetailAccount>(
+             session, accounting::detailAccountTable().pathIn(places.accountingFolder), password, error))
+        if (a.firstLevel == firstLevel) names.push_back(a.name);
     return names;
 }
 

@@ -73,11 +73,13 @@ struct VoucherCleanupRequest {
 common::RuleResult cleanVouchers(rt::TableSession& session, const CleanupPlaces& places, const std::string& password,
                                  const VoucherCleanupRequest& request);
 
-// The first-level accounts and the detail accounts of one of them, in table order.
+// The first-level accounts and the detail accounts of one of them, in table order. None when the
+// chart table is there but cannot be read, with *error (when given) saying so; else it is cleared.
 std::vector<std::string> firstLevelAccountNames(rt::TableSession& session, const CleanupPlaces& places,
-                                                const std::string& password);
+                                                const std::string& password, std::string* error = nullptr);
 std::vector<std::string> detailAccountNames(rt::TableSession& session, const CleanupPlaces& places,
-                                            const std::string& password, const std::string& firstLevel);
+                                            const std::string& password, const std::string& firstLevel,
+                                            std::string* error = nullptr);
 
 // The blank database, the template database and 清理库恢复 each replace the whole data as one job:
 // the data folders are copied whole into lsbf first and the job is marked begun, so a kill from

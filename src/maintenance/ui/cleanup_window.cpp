@@ -85,8 +85,10 @@ CleanupWindow::CleanupWindow(const common::ModuleContext& ctx, QWidget* parent)
 
     const rt::DateTime today = rt::today();
     for (rt::DateBox* box : {voucherFrom_, voucherTo_, billFrom_, billTo_}) box->setValue(today);
-    for (const std::string& name : firstLevelAccountNames(session_, places_, ctx_.tablePassword()))
+    std::string error;
+    for (const std::string& name : firstLevelAccountNames(session_, places_, ctx_.tablePassword(), &error))
         firstLevel_->addItem(QString::fromStdString(name));
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     firstLevel_->setCurrentIndex(-1);
     tabs_->setCurrentPage(0);
 
@@ -113,8 +115,10 @@ void CleanupWindow::fillDetailAccounts() {
     detail_->clear();
     const std::string account = textOf(firstLevel_);
     if (account.empty()) return;
-    for (const std::string& name : detailAccountNames(session_, places_, ctx_.tablePassword(), account))
+    std::string error;
+    for (const std::string& name : detailAccountNames(session_, places_, ctx_.tablePassword(), account, &error))
         detail_->addItem(QString::fromStdString(name));
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     detail_->setCurrentIndex(-1);
 }
 

@@ -161,17 +161,18 @@ CardRow cardRowOf(const CustomerRecord& c) {
 }
 
 std::vector<CustomerRecord> customersWhere(PartnersModule& module,
-                                           const std::function<bool(const CustomerRecord&)>& keep) {
-    common::TableStore<CustomerRecord> store(module.session, module.state.customerTablePath(),
-                                             module.state.partnersDbPassword);
-    std::vector<CustomerRecord> all = store.list();
+                                           const std::function<bool(const CustomerRecord&)>& keep,
+                                           std::string* error) {
+    std::vector<CustomerRecord> all = common::recordsIfAny<CustomerRecord>(
+        module.session, module.state.customerTablePath(), module.state.partnersDbPassword, error);
     if (keep) std::erase_if(all, [&](const CustomerRecord& c) { return !keep(c); });
     return all;
 }
 
-std::vector<CardRow> cardRows(PartnersModule& module, const std::function<bool(const CustomerRecord&)>& keep) {
+std::vector<CardRow> cardRows(PartnersModule& module, const std::function<bool(const CustomerRecord&)>& keep,
+                              std::string* error) {
     std::vector<CardRow> rows;
-    for (const CustomerRecord& c : customersWhere(module, keep))
+    for (const CustomerRecord& c : customersWhere(module, keep, error))
         if (!c.cardNumber.empty()) rows.push_back(cardRowOf(c));
     return rows;
 }

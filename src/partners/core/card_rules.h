@@ -30,13 +30,17 @@ inline constexpr const char* kMaskedPassword = "******";
 struct CardRow {
     std::string code, cardNumber, holder, password, balance;
 };
-// Every customer holding a card (储值卡号 not empty) that keep accepts, in table order.
-std::vector<CardRow> cardRows(PartnersModule& module,
-                              const std::function<bool(const CustomerRecord&)>& keep = {});
+// Every customer holding a card (储值卡号 not empty) that keep accepts, in table order. None when
+// the customer table is there but cannot be read, with *error (when given) saying so; else it is
+// cleared.
+std::vector<CardRow> cardRows(PartnersModule& module, const std::function<bool(const CustomerRecord&)>& keep = {},
+                              std::string* error = nullptr);
 CardRow cardRowOf(const CustomerRecord& customer);
-// Every customer that keep accepts, in table order: the holders that may be picked.
+// Every customer that keep accepts, in table order: the holders that may be picked. None, with
+// *error set, as cardRows.
 std::vector<CustomerRecord> customersWhere(PartnersModule& module,
-                                           const std::function<bool(const CustomerRecord&)>& keep = {});
+                                           const std::function<bool(const CustomerRecord&)>& keep = {},
+                                           std::string* error = nullptr);
 
 struct CardDocNumber {
     std::string number;

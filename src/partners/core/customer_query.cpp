@@ -57,25 +57,40 @@ const std::vector<std::string>& customerClassNames() {
     return names;
 }
 
-std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls) {
+std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls, std::string* error) {
+    if (error) error->clear();
     switch (cls) {
-    case CustomerClass::Region: return regionNames(module);
-    case CustomerClass::Level: return levelNames(module);
+    case CustomerClass::Region: return regionNames(module, error);
+    case CustomerClass::Level: return levelNames(module, error);
     default: return {kAllowed, kRefused};
     }
 }
 
-std::vector<std::vector<std::string>> customerRowsOfRegion(PartnersModule& module, const std::string& region) {
+std::vector<std::vector<std::string>> customerRowsOfRegion(PartnersModule& module, const std::string& region,
+                                                           std::string* error) {
     const PartnersModuleState& st = module.state;
     rt::TableSession& s = module.session;
     std::vector<std::vector<std::string>> rows;
+    if (error) error->clear();
     s.closeAll();
-    if (!s.open(st.customerTablePath(), st.partnersDbPassword, customerIndexPaths(st.partnersCustomerFolder))) return rows;
+    if (!rt::exists(st.customerTablePath())) return rows;
+    const auto unread = [&] {
+        if (error) *error = common::unreadTableMessage(st.customerTablePath(), s.lastError());
+        s.closeAll();
+        return std::vector<std::vector<std::string>>{};
+    };
+    if (!s.open(st.customerTablePath(), st.partnersDbPassword, customerIndexPaths(st.partnersCustomerFolder)))
+        return unread();
+    if (!common::hasFieldsNamed(s, {kCustomerRegion})) {
+        if (error) *error = common::damagedTableMessage(st.customerTablePath());
+        s.closeAll();
+        return {};
+    }
     const int n = s.fieldCount();
     std::vector<bool> secret(n);
     for (int j = 1; j <= n; ++j) secret[j - 1] = isSecretListField(s.fieldName(j));
     // Every record of the region carries the same index key, so index order is table order.
-    s.countWhere([&](const rt::Row& row) {
+    const int walked = s.countWhere([&](const rt::Row& row) {
         if (row.text(kCustomerRegion) != region) return false;
         std::vector<std::string> texts(n);
         for (int j = 0; j < n; ++j) {
@@ -87,6 +102,7 @@ std::vector<std::vector<std::string>> customerRowsOfRegion(PartnersModule& modul
         rows.push_back(std::move(texts));
         return false;
     });
+    if (walked < 0) return unread();
     s.close(st.customerTablePath());
     return rows;
 }

@@ -24,11 +24,14 @@ enum class CustomerClass : int {
 const std::vector<std::string>& customerClassNames();
 
 // The values offered for a classification: the region or level names in table order, or 可 and 否.
-std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls);
+// None when the region or level table cannot be read, with *error (when given) saying so.
+std::vector<std::string> classValues(PartnersModule& module, CustomerClass cls, std::string* error = nullptr);
 
 // The customers of a region, in the order of the region index: the texts of every field in field
-// order, with empty dates and the card password empty.
-std::vector<std::vector<std::string>> customerRowsOfRegion(PartnersModule& module, const std::string& region);
+// order, with empty dates and the card password empty. A customer table that cannot be opened or
+// read gives none, with *error set to what the user is told.
+std::vector<std::vector<std::string>> customerRowsOfRegion(PartnersModule& module, const std::string& region,
+                                                           std::string* error);
 
 // Fills the work table with the customers of the level. False when the table could not be written.
 bool copyCustomersOfLevel(PartnersModule& module, const std::string& levelName);

@@ -7,6 +7,7 @@
 #include "common/core/setting_entry.h"
 #include "common/core/table_store.h"
 #include "partners/core/close_all_on_exit.h"
+#include "partners/core/region_rules.h"
 #include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
@@ -116,19 +117,17 @@ std::optional<CustomerLevelRecord> findLevel(PartnersModule& module, const std::
     return store.find([&](const rt::Row& row) { return row.text(kLevelName) == levelName; });
 }
 
-std::vector<std::string> levelNames(PartnersModule& module) {
+std::vector<std::string> levelNames(PartnersModule& module, std::string* error) {
     std::vector<std::string> names;
-    common::TableStore<CustomerLevelRecord> store(module.session, module.state.levelTablePath(),
-                                                  module.state.partnersDbPassword);
-    for (const auto& l : store.list()) names.push_back(l.name);
+    for (const auto& l : common::recordsIfAny<CustomerLevelRecord>(module.session, module.state.levelTablePath(),
+                                                                   module.state.partnersDbPassword, error))
+        names.push_back(l.name);
     return names;
 }
 
-std::vector<std::string> regionNames(PartnersModule& module) {
+std::vector<std::string> regionNames(PartnersModule& module, std::string* error) {
     std::vector<std::string> names;
-    common::TableStore<SalesRegionRecord> store(module.session, module.state.regionTablePath(),
-                                                module.state.partnersDbPassword);
-    for (const auto& r : store.list()) names.push_back(r.name);
+    for (const auto& r : salesRegions(module, error)) names.push_back(r.name);
     return names;
 }
 

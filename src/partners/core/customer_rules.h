@@ -47,9 +47,10 @@ std::optional<CustomerRecord> findCustomer(PartnersModule& module, const std::st
                                            const std::string& name = {});
 
 std::optional<CustomerLevelRecord> findLevel(PartnersModule& module, const std::string& levelName);
-// 级别名称 of every level and 区域名称 of every region, in table order.
-std::vector<std::string> levelNames(PartnersModule& module);
-std::vector<std::string> regionNames(PartnersModule& module);
+// 级别名称 of every level and 区域名称 of every region, in table order. None when the table is
+// there but cannot be read, with *error (when given) saying so; else it is cleared.
+std::vector<std::string> levelNames(PartnersModule& module, std::string* error = nullptr);
+std::vector<std::string> regionNames(PartnersModule& module, std::string* error = nullptr);
 
 // Messages of these rules that windows and tests compare with.
 inline constexpr const char* kMissingCodeOrName = "客户编号名称不能为空";

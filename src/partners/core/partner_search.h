@@ -16,8 +16,11 @@ struct PartnerHit {
 };
 
 // The partners of the table whose 快捷方式 begins with prefix, byte for byte (letter case counts,
-// whole characters only), in table order; none for an empty prefix or a table that cannot be opened.
+// whole characters only), in table order; none for an empty prefix or a missing table. A table
+// that is there but cannot be read gives none, with *error set to what the user is told (as
+// common::walkTableIfAny says it).
 std::vector<PartnerHit> findPartnersByShortcut(rt::TableSession& session, const std::string& tablePath,
-                                               const std::string& password, const std::string& prefix);
+                                               const std::string& password, const std::string& prefix,
+                                               std::string* error);
 
 }  // namespace partners

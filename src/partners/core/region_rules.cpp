@@ -74,10 +74,9 @@ std::vector<std::string> openPaths(rt::TableSession& s, const std::vector<std::s
 
 }  // namespace
 
-std::vector<SalesRegionRecord> salesRegions(PartnersModule& module) {
-    common::TableStore<SalesRegionRecord> store(module.session, module.state.regionTablePath(),
-                                                module.state.partnersDbPassword);
-    return store.list();
+std::vector<SalesRegionRecord> salesRegions(PartnersModule& module, std::string* error) {
+    return common::recordsIfAny<SalesRegionRecord>(module.session, module.state.regionTablePath(),
+                                                   module.state.partnersDbPassword, error);
 }
 
 std::string regionCodeText(double code) { return rt::numberText(code); }
@@ -99,7 +98,9 @@ RuleResult addSalesRegion(PartnersModule& module, const std::string& codeText, c
     rt::TableSession& s = module.session;
     s.closeAll();
     CloseAllOnExit closeAll{s};
-    const std::vector<SalesRegionRecord> regions = salesRegions(module);
+    std::string unread;
+    const std::vector<SalesRegionRecord> regions = salesRegions(module, &unread);
+    if (!unread.empty()) return RuleResult::failure(unread, NoticeIcon::Error);
     if (RuleResult refused = checkRegion(regions, codeText, name, 0); !refused) return refused;
 
     const RuleResult failed = RuleResult::failure("添加失败", NoticeIcon::Error);
@@ -121,7 +122,9 @@ RuleResult modifySalesRegion(PartnersModule& module, const std::string& listedCo
     s.closeAll();
     CloseAllOnExit closeAll{s};
     const RuleResult failed = RuleResult::failure("修改失败", NoticeIcon::Error);
-    const std::vector<SalesRegionRecord> regions = salesRegions(module);
+    std::string unread;
+    const std::vector<SalesRegionRecord> regions = salesRegions(module, &unread);
+    if (!unread.empty()) return RuleResult::failure(unread, NoticeIcon::Error);
     const double listedCode = rt::textToNumber(listedCodeText);
     int number = 0;
     for (size_t i = 0; i < regions.size() && !number; ++i)

@@ -23,8 +23,9 @@ inline constexpr const char* kRegionCodeOutOfRange = "区域编号必须是10001
 inline constexpr const char* kRegionModified = "完成！";
 inline constexpr const char* kNoRegionModifyTarget = "请选择修改对象";
 
-// Every region in table order.
-std::vector<SalesRegionRecord> salesRegions(PartnersModule& module);
+// Every region in table order. None when the table is there but cannot be read, with *error
+// (when given) saying so; else it is cleared.
+std::vector<SalesRegionRecord> salesRegions(PartnersModule& module, std::string* error = nullptr);
 // A region code as the list shows it (10001).
 std::string regionCodeText(double code);
 

@@ -77,8 +77,11 @@ CustomerEditWindow::CustomerEditWindow(CustomerWindow& list, QWidget* parent) : 
     const auto& levelFields = customerLevelTable().fields;
     levelGrid_->setRowCount(static_cast<int>(levelFields.size()));
     for (size_t i = 0; i < levelFields.size(); ++i) levelGrid_->setText(static_cast<int>(i), 0, levelFields[i].name);
-    levelNames_ = levelNames(m);
-    regionNames_ = regionNames(m);
+    std::string levelError, regionError;
+    levelNames_ = levelNames(m, &levelError);
+    regionNames_ = regionNames(m, &regionError);
+    for (const std::string& error : {levelError, regionError})
+        if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     const auto& fields = customerTable().fields;
     for (int j = 1; j < static_cast<int>(fields.size()); ++j) {
         const auto [row, col] = cellOf(j);

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+
+#include "common/ui/show_result.h"
 #include <QPushButton>
 
 #include "partners/core/customer_query.h"
@@ -65,9 +67,11 @@ void CustomerQueryWindow::quickSearch() {
     results_->setCursor(-1, -1);
     results_->setRowCount(1);
     const PartnersModuleState& st = module_.state;
+    std::string error;
     for (const PartnerHit& hit : findPartnersByShortcut(module_.session, st.customerTablePath(), st.partnersDbPassword,
-                                                        searchBox_->text().toStdString()))
+                                                        searchBox_->text().toStdString(), &error))
         results_->setRowTexts(results_->appendRow(), {hit.code, hit.name});
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void CustomerQueryWindow::pickCustomer(int row) {
@@ -78,7 +82,9 @@ void CustomerQueryWindow::pickCustomer(int row) {
 void CustomerQueryWindow::chooseClass(int index) {
     valueBox_->clearItems();
     if (index < 0 || index >= static_cast<int>(customerClassNames().size())) return;
-    for (const std::string& v : classValues(module_, static_cast<CustomerClass>(index))) valueBox_->add(v);
+    std::string error;
+    for (const std::string& v : classValues(module_, static_cast<CustomerClass>(index), &error)) valueBox_->add(v);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     valueBox_->setCurrent(-1);
     for (QWidget* w : timeControls_) w->hide();
 }
@@ -104,7 +110,9 @@ void CustomerQueryWindow::listRegion(const std::string& region) {
     rt::Grid& grid = customers_.grid();
     grid.setCursor(-1, -1);
     grid.setRowCount(1);
-    const auto rows = customerRowsOfRegion(module_, region);
+    std::string error;
+    const auto rows = customerRowsOfRegion(module_, region, &error);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     grid.setRowCount(1 + static_cast<int>(rows.size()));
     // Hidden columns stay empty, so what the user cannot see is not filled in either.
     for (size_t i = 0; i < rows.size(); ++i)

@@ -66,10 +66,12 @@ void SalesRegionWindow::fillRegionGrid() {
     grid_->setRowCount(1);
     grid_->setRowTexts(0, {"区域编号", "区域名称"});
     styleListHeader(*grid_);
-    for (const SalesRegionRecord& r : salesRegions(module_)) {
+    std::string error;
+    for (const SalesRegionRecord& r : salesRegions(module_, &error)) {
         const int row = grid_->appendRow();
         grid_->setRowTexts(row, {regionCodeText(r.code), r.name});
     }
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void SalesRegionWindow::setColumnShares() {

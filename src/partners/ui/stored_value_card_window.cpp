@@ -83,6 +83,7 @@ StoredValueCardWindow::StoredValueCardWindow(std::shared_ptr<PartnersModule> mod
     connect(narrowItems_, &rt::ListBox::chosen, this, [this](int i) { narrowTo(i); });
 
     reloadCardList();
+    // The same table as the card list: an unreadable one was reported just now.
     fillHolders(customersWhere(*module_));
     onResized(width(), height());
     noteBoxesAtRest();
@@ -114,7 +115,9 @@ void StoredValueCardWindow::appendCardRow(const CardRow& r) {
 
 void StoredValueCardWindow::reloadCardList() {
     grid_->setRowCount(1);
-    for (const CardRow& r : cardRows(*module_)) appendCardRow(r);
+    std::string error;
+    for (const CardRow& r : cardRows(*module_, {}, &error)) appendCardRow(r);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void StoredValueCardWindow::fillHolders(const std::vector<CustomerRecord>& customers) {
@@ -223,7 +226,10 @@ void StoredValueCardWindow::printList() {
 void StoredValueCardWindow::chooseNarrowing(int index) {
     if (index != 0 && index != 1) return;
     narrowItems_->clear();
-    for (const std::string& name : index == 0 ? levelNames(*module_) : regionNames(*module_)) narrowItems_->add(name);
+    std::string error;
+    for (const std::string& name : index == 0 ? levelNames(*module_, &error) : regionNames(*module_, &error))
+        narrowItems_->add(name);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void StoredValueCardWindow::narrowTo(int index) {
@@ -231,7 +237,9 @@ void StoredValueCardWindow::narrowTo(int index) {
     if ((kind != 0 && kind != 1) || index < 0) return;
     const std::string picked = narrowItems_->itemText(index);
     const auto keep = [&](const CustomerRecord& c) { return (kind == 0 ? c.level : c.region) == picked; };
-    const std::vector<CustomerRecord> customers = customersWhere(*module_, keep);
+    std::string error;
+    const std::vector<CustomerRecord> customers = customersWhere(*module_, keep, &error);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     fillHolders(customers);
     grid_->setRowCount(1);
     for (const CustomerRecord& c : customers)

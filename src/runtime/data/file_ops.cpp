@@ -480,6 +480,34 @@ bool createFolder(const std::string& path) {
     return createNativeFolders(nativePath(path));
 }
 
+int makeFoldersOwnerOnly(const std::string& nativeFolder) {
+    int changed = 0;
+    std::vector<std::string> pending{nativeFolder};
+    while (!pending.empty()) {
+        const std::string at = std::move(pending.back());
+        pending.pop_back();
+        // The folder itself may be reached through a link; a link inside it leads out of the
+        // data and is not followed.
+        struct stat st;
+        const bool isRoot = at == nativeFolder;
+        if ((isRoot ? ::stat(at.c_str(), &st) : ::lstat(at.c_str(), &st)) != 0 || !S_ISDIR(st.st_mode))
+            continue;
+        if ((st.st_mode & 07777) != kOwnerOnlyFolderMode && st.st_uid == ::geteuid() &&
+            ::chmod(at.c_str(), kOwnerOnlyFolderMode) == 0)
+            ++changed;
+        DIR* dir = ::opendir(at.c_str());
+        if (!dir)
+            continue;
+        while (dirent* e = ::readdir(dir)) {
+            const std::string_view name(e->d_name);
+            if (name != "." && name != ".." && (e->d_type == DT_DIR || e->d_type == DT_UNKNOWN))
+                pending.push_back(at + "/" + std::string(name));
+        }
+        ::closedir(dir);
+    }
+    return changed;
+}
+
 bool copyFile(const std::string& src, const std::string& dst) {
     assertUiThread();
     const bool ok = copyNative(nativePath(src), nativePath(dst));
@@ -814,12 +842,32 @@ int removeStrayTempFilesOf(const std::string& target) {
 }
 
 bool writeOwnerOnly(const std::string& nativePath, std::string_view bytes) {
-    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kOwnerOnlyMode);
+    // Written beside the file and renamed over it: a writer killed halfway leaves the old file
+    // whole (and a temporary file that the next start removes), never an empty or cut one.
+    std::string temp;
+    const int fd = openTempNear(nativePath, temp);
     if (fd < 0)
         return false;
-    // A file there before keeps its mode through O_TRUNC.
-    bool ok = ::fchmod(fd, kOwnerOnlyMode) == 0 && writeFully(fd, bytes);
+    // mkostemp's mode passes through the umask, which may take the owner's own bits away.
+    bool ok = writeFully(fd, bytes) && ::fchmod(fd, kOwnerOnlyMode) == 0;
     ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), nativePath.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+bool createOwnerOnlyFile(const std::string& nativePath) {
+    // A file of that name (a killed writer's, say) goes first: O_EXCL then makes sure the file
+    // opened is the one made here with this mode, and no link put in its place.
+    ::unlink(nativePath.c_str());
+    const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnlyMode);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, kOwnerOnlyMode) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok)
+        ::unlink(nativePath.c_str());
     return ok;
 }
 

@@ -17,6 +17,10 @@ bool isFolder(const std::string& path);
 bool createFolder(const std::string& path);
 // The same for a native path, on any thread.
 bool createNativeFolders(const std::string& nativeFolder);
+// Brings the folder (a native path) and every folder below it that its owner may change to 0700,
+// for a data folder made before folders were made so or by hand; links inside it are not
+// followed. Returns how many folders it changed.
+int makeFoldersOwnerOnly(const std::string& nativeFolder);
 // Overwrites; missing src -> false, dst untouched. A table's journal or WAL is never copied as such:
 // its table is settled (settleTableFile), and a companion that is gone then counts as copied.
 bool copyFile(const std::string& src, const std::string& dst);
@@ -137,8 +141,12 @@ int removeStrayTempFiles(const std::string& folder);
 // how many it removed.
 int removeStrayTempFilesOf(const std::string& target);
 
-// Writes the file (a native path) where it stands, with no temporary file and no flush, readable
-// by its owner only: for the small marker files beside a table that nothing reads back whole.
+// Replaces the file (a native path) whole, through a temporary file beside it, readable by its
+// owner only, with no flush and no watcher: for the small marker files beside a table.
 bool writeOwnerOnly(const std::string& nativePath, std::string_view bytes);
+// Makes a new empty file (a native path), readable and writable by its owner only whatever the
+// umask, in place of any file of that name: for a file another library then fills, which would
+// create it with the umask's mode.
+bool createOwnerOnlyFile(const std::string& nativePath);
 
 }  // namespace rt

@@ -148,9 +148,15 @@ bool convertTableFile(const std::string& native, std::string& why) {
     return ok;
 }
 
-bool openTypedFile(Conn& conn, const std::string& native, TableMeta& meta, std::string& why) {
+bool openTypedFile(Conn& conn, const std::string& native, const std::string& password, TableMeta& meta,
+                   std::string& why) {
     if (!conn.open(native, why) || !loadMeta(conn, "main", meta, why))
         return false;
+    // A wrong password converts nothing.
+    if (!passwordMatches(meta, password)) {
+        why = "密码错误";
+        return false;
+    }
     if (meta.layout == kTypedLayout)
         return true;
     conn.close();

@@ -430,7 +430,7 @@ int TableSession::appendFrom(const std::string& path, const ConditionRoutine& co
             return -1;
         }
     } else {
-        if (!openTypedFile(privateConn, native, srcMeta, why)) {
+        if (!openTypedFile(privateConn, native, t->password, srcMeta, why)) {
             c.fail(native, why);
             return -1;
         }

@@ -42,7 +42,8 @@ public:
     Conn& operator=(const Conn&) = delete;
 
     // Opens an existing file read-write; false with `why` filled when it cannot.
-    bool open(const std::string& nativePath, std::string& why, bool create = false);
+    // Opens an existing file only: a new table file is made owner-only first (createOwnerOnlyFile).
+    bool open(const std::string& nativePath, std::string& why);
     void close();
     sqlite3* db() const { return db_; }
     // A cached prepared statement; nullptr (and why) when the SQL does not compile.
@@ -165,8 +166,10 @@ bool loadTypedMeta(Conn& conn, const std::string& schema, TableMeta& meta, std::
 // True when the file now has the typed layout (converted now, or already); false with `why`.
 bool convertTableFile(const std::string& native, std::string& why);
 // Opens `conn` on the table file at `native` and reads its structure, converting the file first
-// when it has the untyped layout. False with `why` when it cannot be opened, read or converted.
-bool openTypedFile(Conn& conn, const std::string& native, TableMeta& meta, std::string& why);
+// when it has the untyped layout. False with `why` when it cannot be opened, read or converted, or
+// when `password` is not the file's: that is checked before the file is converted.
+bool openTypedFile(Conn& conn, const std::string& native, const std::string& password, TableMeta& meta,
+                   std::string& why);
 // Writes a complete new table file (structure, password verifier, indexes, no records).
 bool createTableFile(Conn& conn, const TableMeta& meta, std::string& why);
 // The statements that make a new file's record table and structure table.

@@ -102,13 +102,20 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, const T
         return false;
     }
     std::string temp = tempTablePath(dstNative);
+    // Table files are readable by their owner only; that is what protects their content. SQLite
+    // would create the scratch file with the umask's mode, so it is made here first, owner-only
+    // before its first byte, and SQLite takes it as an empty database.
+    if (!createOwnerOnlyFile(temp)) {
+        why = "无法创建文件";
+        return false;
+    }
     bool ok;
     {
         Conn out;
         // The scratch file is discarded on any failure and synced once at the end, so it needs
         // neither a journal nor a sync per step.
         // The page size is fixed by the first table the file gets.
-        ok = out.open(temp, why, true) && out.exec("PRAGMA journal_mode=OFF", why) &&
+        ok = out.open(temp, why) && out.exec("PRAGMA journal_mode=OFF", why) &&
              out.exec("PRAGMA synchronous=OFF", why) &&
              (layout == FileLayout::Standard || out.exec("PRAGMA page_size=" + std::to_string(kBulkPageSize), why)) &&
              createTableFile(out, meta, why);
@@ -130,10 +137,9 @@ bool buildTableFile(const std::string& dstNative, const TableMeta& meta, const T
         }
     }
     if (ok) {
-        // Table files are readable by their owner only; that is what protects their content. A
-        // work table in a scratch folder need not reach the disk before it is used.
+        // A work table in a scratch folder need not reach the disk before it is used.
         int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fchmod(fd, 0600) == 0 && (isScratchPath(dstNative) || flushDeferred() || ::fsync(fd) == 0);
+        ok = fd >= 0 && (isScratchPath(dstNative) || flushDeferred() || ::fsync(fd) == 0);
         if (fd >= 0)
             ::close(fd);
         if (!ok)

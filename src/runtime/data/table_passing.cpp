@@ -333,15 +333,11 @@ int TableSession::appendPassing(const std::string& path, const std::vector<Store
         if (apart) {
             Conn source;
             TableMeta srcMeta;
-            if (!openTypedFile(source, native, srcMeta, why)) {
+            if (!openTypedFile(source, native, t->password, srcMeta, why)) {
                 c.fail(native, why);
                 return -1;
             }
             source.close();
-            if (!passwordMatches(srcMeta, t->password)) {
-                c.fail(native, "密码错误");
-                return -1;
-            }
             bool inOrder = srcMeta.fields.size() == t->meta.fields.size();
             for (size_t i = 0; inOrder && i < srcMeta.fields.size(); ++i)
                 inOrder = srcMeta.find(t->meta.fields[i].name) == static_cast<int>(i);
@@ -435,8 +431,7 @@ int TableSession::buildFromPassing(const std::string& newPath, const std::vector
                      !(s_->tx && s_->tx->member(key));
             Conn source;
             TableMeta srcMeta;
-            inside = inside && openTypedFile(source, src, srcMeta, why) &&
-                     passwordMatches(srcMeta, password) && sameLayout(srcMeta, meta);
+            inside = inside && openTypedFile(source, src, password, srcMeta, why) && sameLayout(srcMeta, meta);
             for (size_t f = 0; inside && f < meta.fields.size(); ++f)
                 inside = srcMeta.find(meta.fields[f].name) == static_cast<int>(f);
             if (inside) {

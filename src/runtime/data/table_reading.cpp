@@ -29,13 +29,12 @@ struct TableReading::State {
 
 namespace {
 
-// A connection of its own on the file, with the functions the stored tests call and the file's
-// declared key indexes made.
+// A connection of its own on the file, with the functions the stored tests call. The file's
+// declared key indexes are made once its password is known to be right.
 std::unique_ptr<detail::Conn> openReadingConn(const std::string& native, std::string& err) {
     auto conn = std::make_unique<detail::Conn>();
     if (!conn->open(native, err))
         return nullptr;
-    detail::makeDeclaredKeys(*conn, native);
     return conn;
 }
 
@@ -140,15 +139,20 @@ TableReading::TableReading(const std::string& path, const std::string& password)
         }
     }
     // A file of the untyped layout is converted first and then read as it is now.
-    for (bool converted = false;; converted = true) {
-        bool known = s_->conn != nullptr;
-        if (!s_->conn) {
+    // A reused connection is in its reading already, and made the keys when it was new.
+    bool begun = s_->conn != nullptr;
+    bool keyed = begun;
+    for (bool converted = false;;) {
+        bool known = begun;
+        if (!s_->conn)
             s_->conn = openReadingConn(native, err);
+        if (!begun) {
             if (!s_->conn || !beginReading(*s_->conn, s_->schema, err)) {
                 s_->healthy = false;
                 error_ = err.empty() ? "无法读取" : err;
                 return;
             }
+            begun = true;
             known = heldFileIdentity(native, *s_->conn, s_->identity);
         }
         // The structure as the last open of this very state of the file read it, or read now.
@@ -166,11 +170,27 @@ TableReading::TableReading(const std::string& path, const std::string& password)
             if (s_->meta.layout == kTypedLayout)
                 registry.keepMeta(s_->key, s_->identity, s_->meta);
         }
+        // Before anything is written to the file: a wrong password converts nothing and makes no
+        // key index.
+        if (!passwordMatches(s_->meta, password)) {
+            error_ = "密码错误";
+            return;
+        }
+        std::string ignore;
+        if (s_->meta.layout == kTypedLayout && !keyed && !declaredKeyIndexes(native).empty()) {
+            // The keys are made outside the reading's transaction, which then starts again on the
+            // file as they left it.
+            keyed = true;
+            s_->conn->exec("ROLLBACK", ignore);
+            makeDeclaredKeys(*s_->conn, native, &s_->meta);
+            begun = false;
+            continue;
+        }
         if (s_->meta.layout == kTypedLayout)
             break;
-        std::string ignore;
         s_->conn->exec("ROLLBACK", ignore);
         s_->conn.reset();
+        begun = false;
         s_->healthy = false;
         if (converted) {
             error_ = "文件的格式无法转换";
@@ -180,13 +200,10 @@ TableReading::TableReading(const std::string& path, const std::string& password)
             error_ = err;
             return;
         }
+        converted = true;
         s_->healthy = true;
     }
     s_->stampDue = true;
-    if (!passwordMatches(s_->meta, password)) {
-        error_ = "密码错误";
-        return;
-    }
     ok_ = true;
 }
 

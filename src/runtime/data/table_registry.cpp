@@ -346,7 +346,6 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
         conn = std::make_unique<Conn>();
         if (!conn->open(t.native, why))
             return false;
-        makeDeclaredKeys(*conn, t.native);
         // One read transaction for the version, the structure and the first record: they agree
         // with each other, and the file is locked and checked once instead of per statement. The
         // version comes first, since its statement takes the lock. The positions wait until
@@ -364,6 +363,12 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
             if (known && meta.layout == kTypedLayout)
                 Registry::instance().keepMeta(t.key, identity, meta);
         }
+        // Before anything is written to the file: a wrong password converts nothing and makes no
+        // key index.
+        if (!passwordMatches(meta, t.password)) {
+            why = "密码错误";
+            return fail();
+        }
         if (meta.layout == kTypedLayout)
             break;
         fail();
@@ -374,10 +379,6 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
         }
         if (!convertTableFile(t.native, why))
             return false;
-    }
-    if (!passwordMatches(meta, t.password)) {
-        why = "密码错误";
-        return fail();
     }
     t.own = std::move(conn);
     t.conn = t.own.get();
@@ -421,6 +422,8 @@ bool reopenTable(OpenTable& t, std::string& why, RowId* front) {
             why = t.conn->errorText();
         return false;
     }
+    // Only now that the password has been checked: the file's declared key indexes.
+    makeDeclaredKeys(*t.conn, t.native, &t.meta);
     t.seenEpoch = Registry::instance().epoch;
     t.broken.clear();
     if (mayKeep && t.counterKnown && t.counter == keptCounter) {

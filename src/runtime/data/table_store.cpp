@@ -72,9 +72,9 @@ void Conn::close() {
     }
 }
 
-bool Conn::open(const std::string& nativePath, std::string& why, bool create) {
+bool Conn::open(const std::string& nativePath, std::string& why) {
     close();
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(nativePath.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : "无法打开";

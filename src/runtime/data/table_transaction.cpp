@@ -377,10 +377,11 @@ TableTransaction TableSession::transaction(const std::vector<std::string>& paths
                 m.meta = std::move(before->meta);
             else if (!loadMeta(*state->conn, m.schema, m.meta, why))
                 return refuse(m.native, why);
+            // Before any member is converted: a wrong password writes nothing.
+            if (!passwordMatches(m.meta, m.password))
+                return refuse(m.native, "密码错误");
             if (m.meta.layout != kTypedLayout)
                 untyped.push_back(m.native);
-            else if (!passwordMatches(m.meta, m.password))
-                return refuse(m.native, "密码错误");
         }
         if (!untyped.empty()) {
             // Members of the untyped layout are converted with no transaction holding them, and the

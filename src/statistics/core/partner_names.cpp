@@ -7,17 +7,14 @@
 namespace statistics {
 
 std::vector<std::string> partnerNames(rt::TableSession& session, const std::string& path, const std::string& password,
-                                      NameRepeats repeats) {
+                                      NameRepeats repeats, std::string* error) {
     std::vector<std::string> names;
-    std::string error;
-    common::TableUse use(session, path, password, error);
-    if (!use) return names;
     rt::TextSet seen;
-    session.countWhere([&](const rt::Row& row) {
-        std::string name = row.text(partners::kPartnerName);
-        if (repeats == NameRepeats::Keep || seen.add(name)) names.push_back(std::move(name));
-        return false;
-    });
+    if (!common::walkTableIfAny(session, path, password, {partners::kPartnerName}, [&](const rt::Row& row) {
+            std::string name = row.text(partners::kPartnerName);
+            if (repeats == NameRepeats::Keep || seen.add(name)) names.push_back(std::move(name));
+        }, error))
+        return {};
     return names;
 }
 

@@ -12,8 +12,9 @@ namespace statistics {
 enum class NameRepeats { Keep, Drop };
 
 // Every 单位名称 of the partner table at path, in table order; with Drop each name only at its
-// first record. A table that cannot be opened gives no name.
+// first record. A missing table gives no name; so does one that is there but cannot be read, with
+// *error set to what the user is told (as common::walkTableIfAny says it).
 std::vector<std::string> partnerNames(rt::TableSession& session, const std::string& path, const std::string& password,
-                                      NameRepeats repeats);
+                                      NameRepeats repeats, std::string* error);
 
 }  // namespace statistics

@@ -83,7 +83,24 @@ ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, co
     }
     out.title = *title;
     const common::TableDef& work = reconciliationWorkTable();
-    if (!makeWorkTable(session, work, password)) return out;
+    // A table that cannot be read is said so, not shown as a period without bills.
+    const auto unread = [&](const std::string& path, const std::string& error) {
+        ReconciliationSummary failed;
+        failed.result =
+            common::RuleResult::failure(common::unreadTableMessage(path, error), common::NoticeIcon::Error);
+        return failed;
+    };
+    // A year table without the fields read here would add no bill, as a year without bills does.
+    const std::vector<std::string> read = {bills::kKeptDate, bills::kKeptNumber, bills::kKeptParty,
+                                           bills::kKeptAmount, bills::kKeptSummary};
+    for (const std::string& source : sources) {
+        if (!rt::exists(source)) continue;
+        std::string error;
+        common::TableUse use(session, source, password, error);
+        if (!use) return unread(source, error);
+        if (!common::hasFieldsNamed(session, read)) return unread(source, {});
+    }
+    if (!makeWorkTable(session, work, password)) return unread(work.programPath(), session.lastError());
     {
         // The period's days and the customer are tests of the stored values, which the years'
         // keys answer: a start after the end keeps the end day alone.
@@ -95,32 +112,32 @@ ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, co
         if (filter.byCustomer) tests.push_back(rt::StoredTest::textIs(bills::kKeptParty, filter.customer));
         std::vector<std::string> fields;
         for (const rt::FieldDef& f : work.fields) fields.push_back(f.name);
-        // Earlier years first, each in its table order; a missing or unreadable year adds nothing.
-        // Every year is read before the work table is written: a year read through the session
-        // becomes its current table.
+        // Earlier years first, each in its table order; a missing year adds nothing. Every year is
+        // read before the work table is written: a year read through the session becomes its
+        // current table.
         std::vector<std::vector<rt::Value>> rows;
         for (const std::string& source : sources) {
-            const size_t before = rows.size();
+            std::string readError;
             if (!common::walkPassingIfAny(session, source, password, tests, fields, [&](const rt::Row& row) {
                     std::vector<rt::Value> values;
                     for (int i = 1; i <= static_cast<int>(fields.size()); ++i) values.push_back(row.get(i));
                     rows.push_back(std::move(values));
-                }, nullptr))
-                rows.resize(before);
+                }, &readError))
+                return unread(source, readError);
         }
         std::string error;
         common::TableUse use(session, work.programPath(), password, error);
-        if (!use) return out;
+        if (!use) return unread(work.programPath(), error);
         rt::TableBatch batch = session.batch();
         for (const auto& values : rows)
-            if (!session.append(values)) return out;
-        if (!batch.commit()) return out;
+            if (!session.append(values)) return unread(work.programPath(), session.lastError());
+        if (!batch.commit()) return unread(work.programPath(), session.lastError());
     }
     std::string error;
     common::TableUse use(session, work.programPath(), password, error);
-    if (!use) return out;
+    if (!use) return unread(work.programPath(), error);
     double total = 0;
-    session.countWhere([&](const rt::Row& row) {
+    const int walked = session.countWhere([&](const rt::Row& row) {
         std::vector<std::string> cells{rt::dateText(dayOf(row.date(bills::kKeptDate))), row.text(bills::kKeptNumber),
                                        row.text(bills::kKeptParty), rt::numberText(row.number(bills::kKeptAmount)),
                                        reconciliationNote(row.text(bills::kKeptSummary))};
@@ -129,6 +146,7 @@ ReconciliationSummary summariseReconciliationNotes(rt::TableSession& session, co
         out.rows.push_back(std::move(cells));
         return false;
     });
+    if (walked < 0) return unread(work.programPath(), session.lastError());
     if (!out.rows.empty()) out.total = total;
     return out;
 }

@@ -137,10 +137,13 @@ FundDocQueryWindow::FundDocQueryWindow(const StatisticsContext& ctx, QWidget* pa
     year_->setText(QString::number(rt::today().year));
     setupFundDocGrid();
     // Two lists, each name once: a supplier that bears a customer's name is still a supplier.
+    std::string customersError, suppliersError;
     customerNames_ = partnerNames(session_, partners::customerTable().pathIn(ctx_.customerFolder), password_,
-                                  NameRepeats::Drop);
+                                  NameRepeats::Drop, &customersError);
     supplierNames_ = partnerNames(session_, partners::supplierTable().pathIn(ctx_.supplierFolder), password_,
-                                  NameRepeats::Drop);
+                                  NameRepeats::Drop, &suppliersError);
+    for (const std::string* error : {&customersError, &suppliersError})
+        if (!error->empty()) common::showResult(common::RuleResult::failure(*error, common::NoticeIcon::Error));
     types_->setCurrent(0);
     chooseFundDocType(0);
 }

@@ -72,9 +72,11 @@ ReconciliationSummaryWindow::ReconciliationSummaryWindow(const StatisticsContext
     yearPrefix_ = common::yearToLetters(start_->value().year);
     billHeaderPath_ = bills::keptHeaderPath(ctx_.salesFolder, yearPrefix_);
     if (!rt::exists(billHeaderPath_)) rt::messageBox(kNoBillData, kReconciliationLabel);
+    std::string namesError;
     for (const std::string& name : partnerNames(session_, partners::customerTable().pathIn(ctx_.customerFolder),
-                                                password_, NameRepeats::Keep))
+                                                password_, NameRepeats::Keep, &namesError))
         customer_->add(name);
+    if (!namesError.empty()) common::showResult(common::RuleResult::failure(namesError, common::NoticeIcon::Error));
     customer_->setText(kDefaultCustomerText);
 
     grid_->setFixedRows(kTitleRows);

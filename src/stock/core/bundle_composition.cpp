@@ -215,52 +215,76 @@ int wheelKitRow(int cursorRow, int rowCount, int delta) {
 namespace {
 
 // The work table emptied and refilled with the goods the condition takes; false when a step fails.
-bool refillWorkTable(goods::GoodsModule& module, const rt::ConditionRoutine& take) {
+// The goods fields the two lists read: a goods table without one of them would list nothing, as
+// one without such goods does.
+const std::vector<std::string>& listedGoodsFields() {
+    using namespace goods;
+    static const std::vector<std::string> names = {kGoodsCode,   kGoodsName,   kGoodsFlags,
+                                                   kGoodsHeader, kGoodsCategory, kGoodsTotalQuantity};
+    return names;
+}
+
+// False, with *error set to what the user is told, when the goods table or the work table cannot
+// be opened or read.
+bool refillWorkTable(goods::GoodsModule& module, const rt::ConditionRoutine& take, std::string* error) {
     rt::TableSession& s = module.session;
-    std::string error;
-    common::TableUse use(s, module.state.goodsWorkTablePath, module.state.goodsDbPassword, error);
-    if (!use || !s.empty()) return false;
-    return s.appendFrom(module.state.goodsTablePath, take) >= 0;
+    const auto unread = [&](const std::string& path, const std::string& why) {
+        if (error) *error = common::unreadTableMessage(path, why);
+        return false;
+    };
+    {
+        std::string why;
+        common::TableUse goodsTable(s, module.state.goodsTablePath, module.state.goodsDbPassword, why);
+        if (!goodsTable) return unread(module.state.goodsTablePath, why);
+        if (!common::hasFieldsNamed(s, listedGoodsFields())) return unread(module.state.goodsTablePath, {});
+    }
+    std::string why;
+    common::TableUse use(s, module.state.goodsWorkTablePath, module.state.goodsDbPassword, why);
+    if (!use) return unread(module.state.goodsWorkTablePath, why);
+    if (!s.empty()) return unread(module.state.goodsWorkTablePath, s.lastError());
+    if (s.appendFrom(module.state.goodsTablePath, take) < 0) return unread(module.state.goodsTablePath, s.lastError());
+    return true;
+}
+
+// Walks the refilled work table; false, with *error set, when it cannot be read.
+bool walkWorkTable(goods::GoodsModule& module, const std::function<void(const rt::Row&)>& take, std::string* error) {
+    return common::walkTableIfAny(module.session, module.state.goodsWorkTablePath, module.state.goodsDbPassword, {},
+                                  take, error);
 }
 
 }  // namespace
 
-std::vector<KitRow> listBundleKits(goods::GoodsModule& module) {
+std::vector<KitRow> listBundleKits(goods::GoodsModule& module, std::string* error) {
     std::vector<KitRow> kits;
-    if (!refillWorkTable(module, [](const rt::Row& r) { return goods::ExtensionFlags::of(r.text(goods::kGoodsFlags)).kit; })) return kits;
-    rt::TableSession& s = module.session;
-    std::string error;
-    common::TableUse use(s, module.state.goodsWorkTablePath, module.state.goodsDbPassword, error);
-    if (!use) return kits;
-    s.countWhere([&](const rt::Row& r) {
-        using namespace goods;
-        const std::string header = r.text(kGoodsHeader);
-        kits.push_back({rawText(r, kGoodsCode), r.text(kGoodsName), ExtensionFlags::of(r.text(kGoodsFlags)).quantityPerCell,
-                        r.text(kGoodsTotalQuantity), common::splitItem(header, 1, common::kMatrixRowSeparator),
-                        common::splitItem(header, 2, common::kMatrixRowSeparator)});
-        return false;
-    });
+    if (error) error->clear();
+    if (!refillWorkTable(module, [](const rt::Row& r) { return goods::ExtensionFlags::of(r.text(goods::kGoodsFlags)).kit; }, error)) return kits;
+    if (!walkWorkTable(module, [&](const rt::Row& r) {
+            using namespace goods;
+            const std::string header = r.text(kGoodsHeader);
+            kits.push_back({rawText(r, kGoodsCode), r.text(kGoodsName), ExtensionFlags::of(r.text(kGoodsFlags)).quantityPerCell,
+                            r.text(kGoodsTotalQuantity), common::splitItem(header, 1, common::kMatrixRowSeparator),
+                            common::splitItem(header, 2, common::kMatrixRowSeparator)});
+        }, error))
+        return {};
     return kits;
 }
 
-std::vector<std::vector<std::string>> listComponentGoods(goods::GoodsModule& module, const std::string& categoryPath) {
+std::vector<std::vector<std::string>> listComponentGoods(goods::GoodsModule& module, const std::string& categoryPath,
+                                                         std::string* error) {
     std::vector<std::vector<std::string>> out;
+    if (error) error->clear();
     const bool filled = refillWorkTable(module, [categoryPath](const rt::Row& r) {
         return goods::categoryMatches(rawText(r, goods::kGoodsCategory), categoryPath) &&
                !goods::ExtensionFlags::of(r.text(goods::kGoodsFlags)).kit;
-    });
+    }, error);
     if (!filled) return out;
-    rt::TableSession& s = module.session;
-    std::string error;
-    common::TableUse use(s, module.state.goodsWorkTablePath, module.state.goodsDbPassword, error);
-    if (!use) return out;
-    s.countWhere([&](const rt::Row& r) {
-        std::vector<std::string> cells;
-        cells.reserve(kComponentGoodsColumns);
-        for (int pos = 1; pos <= kComponentGoodsColumns; ++pos) cells.push_back(r.get(pos).text());
-        out.push_back(std::move(cells));
-        return false;
-    });
+    if (!walkWorkTable(module, [&](const rt::Row& r) {
+            std::vector<std::string> cells;
+            cells.reserve(kComponentGoodsColumns);
+            for (int pos = 1; pos <= kComponentGoodsColumns; ++pos) cells.push_back(r.get(pos).text());
+            out.push_back(std::move(cells));
+        }, error))
+        return {};
     return out;
 }
 

@@ -109,13 +109,16 @@ struct KitRow {
 };
 
 // Refills the goods work table with every kit of the goods table and returns them in table order.
-// Empty, and the work table left as it is, when a step fails.
-std::vector<KitRow> listBundleKits(goods::GoodsModule& module);
+// Empty when a step fails, with *error set to what the user is told: a goods table that cannot be
+// read is not a shop without kits.
+std::vector<KitRow> listBundleKits(goods::GoodsModule& module, std::string* error);
 
 inline constexpr int kComponentGoodsColumns = 17;
 // Refills the goods work table with the goods of the category and below it that are no kits, and
 // returns fields 1 to 17 of each, in table order (record j of the work table is element j − 1).
-std::vector<std::vector<std::string>> listComponentGoods(goods::GoodsModule& module, const std::string& categoryPath);
+// Empty when a step fails, with *error set as listBundleKits sets it.
+std::vector<std::vector<std::string>> listComponentGoods(goods::GoodsModule& module, const std::string& categoryPath,
+                                                         std::string* error);
 
 // The work-table goods at a record number, provided it still carries the code the list showed;
 // nullopt when another listing has replaced it meanwhile.

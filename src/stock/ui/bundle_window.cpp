@@ -207,11 +207,13 @@ void BundleWindow::setupBundleKitColumns() {
 
 void BundleWindow::fillBundleKitList() {
     kitGrid_->setRowCount(1);
-    for (const KitRow& kit : listBundleKits(module_)) {
+    std::string error;
+    for (const KitRow& kit : listBundleKits(module_, &error)) {
         const int r = kitGrid_->appendRow();
         kitGrid_->setRowTexts(r, {kit.code, kit.name, "", kit.data, kit.level1Titles, kit.level2Titles});
         kitGrid_->setChecked(r, kKitRange, kit.ranged);
     }
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 // ---- Component rows ---------------------------------------------------------------------------
@@ -447,8 +449,10 @@ void BundleWindow::onBundleCategorySelected(int item, int cause) {
 
 void BundleWindow::listCategoryGoods() {
     goodsGrid_->setRowCount(1);
-    for (const std::vector<std::string>& cells : listComponentGoods(module_, listedCategory_))
+    std::string error;
+    for (const std::vector<std::string>& cells : listComponentGoods(module_, listedCategory_, &error))
         goodsGrid_->setRowTexts(goodsGrid_->appendRow(), cells);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     categoryTree_->setFocus();
 }
 

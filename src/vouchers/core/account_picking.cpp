@@ -11,16 +11,21 @@ namespace vouchers {
 
 namespace {
 
+// The accounts of the chart at path under firstLevel; none, with *error set, when that chart is
+// there but cannot be read.
 template <class Record>
-std::vector<Record> accountsUnder(VoucherModule& m, const std::string& path, const std::string& firstLevel) {
-    common::TableStore<Record> store(m.session, path, m.password);
-    return store.list([&](const rt::Row& r) { return r.text(accounting::kFirstLevel) == firstLevel; });
+std::vector<Record> accountsUnder(VoucherModule& m, const std::string& path, const std::string& firstLevel,
+                                  std::string* error) {
+    return common::recordsIfAny<Record>(m.session, path, m.password, error, [&](const rt::Row& r) {
+        return r.text(accounting::kFirstLevel) == firstLevel;
+    });
 }
 
-template <class Record>
-bool hasAccountsUnder(VoucherModule& m, const std::string& path, const std::string& firstLevel) {
-    common::TableStore<Record> store(m.session, path, m.password);
-    return store.find([&](const rt::Row& r) { return r.text(accounting::kFirstLevel) == firstLevel; }).has_value();
+// The list of nothing but why the chart could not be read.
+AccountList unreadChart(std::string error) {
+    AccountList list;
+    list.error = std::move(error);
+    return list;
 }
 
 void setKind(VoucherRow& r, const char* kind) {
@@ -75,7 +80,7 @@ bool mayStartAccount(const VoucherRows& rows, int row, bool fullList) {
 std::optional<AccountList> accountsByShortcut(VoucherModule& m, const VoucherRows& rows, int row,
                                               const std::string& typed) {
     if (!mayStartAccount(rows, row, false) || typed.empty()) return std::nullopt;
-    readFirstLevelAccounts(m);
+    if (std::string unread = readFirstLevelAccounts(m); !unread.empty()) return unreadChart(std::move(unread));
     AccountList list;
     for (const FirstLevelEntry& e : m.firstLevelAccounts) {
         if (!rt::bytePrefix(e.shortcut, typed)) continue;
@@ -88,7 +93,7 @@ std::optional<AccountList> accountsByShortcut(VoucherModule& m, const VoucherRow
 
 std::optional<AccountList> fullAccountList(VoucherModule& m, const VoucherRows& rows, int row) {
     if (!mayStartAccount(rows, row, true)) return std::nullopt;
-    readFirstLevelAccounts(m);
+    if (std::string unread = readFirstLevelAccounts(m); !unread.empty()) return unreadChart(std::move(unread));
     AccountList list;
     for (const FirstLevelEntry& e : m.firstLevelAccounts) {
         list.items.push_back(e.name);
@@ -109,14 +114,19 @@ std::optional<AccountList> startDetailEdit(VoucherModule& m, VoucherRows& rows, 
     const std::string account = firstLevelOfRow(rows, row);
     if (account.empty()) return std::nullopt;
     AccountList list;
-    if (auto details = accountsUnder<accounting::DetailAccount>(m, m.detailChartPath(), account); !details.empty()) {
+    std::string unread;
+    const auto details = accountsUnder<accounting::DetailAccount>(m, m.detailChartPath(), account, &unread);
+    const auto columns = details.empty() && unread.empty()
+                             ? accountsUnder<accounting::ColumnAccount>(m, m.columnChartPath(), account, &unread)
+                             : std::vector<accounting::ColumnAccount>{};
+    if (!unread.empty()) return unreadChart(std::move(unread));
+    if (!details.empty()) {
         for (const auto& d : details) {
             list.items.push_back(d.name);
             list.directions.push_back(d.direction);
         }
         list.marker = kThreeColumnMarker;
-    } else if (auto columns = accountsUnder<accounting::ColumnAccount>(m, m.columnChartPath(), account);
-               !columns.empty()) {
+    } else if (!columns.empty()) {
         for (const auto& c : columns) {
             list.items.push_back(c.name);
             list.directions.push_back(c.direction);
@@ -152,15 +162,17 @@ bool pickAccount(VoucherModule& m, VoucherRows& rows, int row, int column, const
     const int lineNo = row + 1;
 
     if (column == kColAccount) {
-        const bool details = hasAccountsUnder<accounting::DetailAccount>(m, m.detailChartPath(), picked);
-        const bool columns = !details && hasAccountsUnder<accounting::ColumnAccount>(m, m.columnChartPath(), picked);
-        // The line stays as it was when its earlier allocation cannot be dropped.
-        if (columns) {
-            const std::string unread = dropStaleAllocation(m, picked, lineNo);
-            if (!unread.empty()) {
-                if (error) *error = unread;
-                return false;
-            }
+        // The line stays as it was when what it becomes cannot be read, or its earlier allocation
+        // cannot be dropped.
+        std::string unread;
+        const bool details = !accountsUnder<accounting::DetailAccount>(m, m.detailChartPath(), picked, &unread).empty();
+        const bool columns =
+            !details && unread.empty() &&
+            !accountsUnder<accounting::ColumnAccount>(m, m.columnChartPath(), picked, &unread).empty();
+        if (columns) unread = dropStaleAllocation(m, picked, lineNo);
+        if (!unread.empty()) {
+            if (error) *error = unread;
+            return false;
         }
         r.cell(kColDetail).clear();
         r.cell(kColAccount) = picked;

@@ -22,6 +22,9 @@ struct AccountList {
     std::vector<std::string> items, directions;
     size_t pickable = 0;
     std::string marker;  // "" for a first-level list
+    // The chart table the list comes from is there but cannot be read: nothing to pick, and this
+    // for the window to show.
+    std::string error;
 };
 
 // Whether an account may be started on the row: not directly under a group head that has no
@@ -34,7 +37,8 @@ bool mayStartAccount(const VoucherRows& rows, int row, bool fullList);
 // while the voucher window is open is offered under its name of now.
 std::optional<AccountList> accountsByShortcut(VoucherModule& module, const VoucherRows& rows, int row,
                                               const std::string& typed);
-// Every first-level account; nullopt when the row may not start an account.
+// Every first-level account; nullopt when the row may not start an account. Either list of an
+// unreadable chart holds nothing but its error.
 std::optional<AccountList> fullAccountList(VoucherModule& module, const VoucherRows& rows, int row);
 
 // Starting to edit the account cell clears the line's kind, direction, account and detail.
@@ -42,14 +46,16 @@ void startAccountEdit(VoucherRows& rows, int row);
 
 // The details (slkm) or columns (dlkm) of the line's first-level account, with the blanks and the
 // marker; nullopt when the line has no account or the account has neither. Starting the detail
-// edit empties the detail cell and marks the row by what was found.
+// edit empties the detail cell and marks the row by what was found. When either chart is there
+// but cannot be read the list holds nothing but its error and the row keeps its kind.
 std::optional<AccountList> startDetailEdit(VoucherModule& module, VoucherRows& rows, int row);
 
 // Writes the picked item of the list into the row, in the account column (7) or the detail
 // column (9). Items past the accounts (the blanks, the marker) cannot be picked: false. A
 // multi-column account picked anew drops the line's earlier allocation from the account's work
-// table; when that table is there but cannot be read the row is left as it was: false with
-// *error set (common::damagedTableMessage for a damaged table).
+// table; when that table, or the detail or column chart the picked account is looked up in, is
+// there but cannot be read the row is left as it was: false with *error set
+// (common::damagedTableMessage for a damaged table).
 bool pickAccount(VoucherModule& module, VoucherRows& rows, int row, int column, const AccountList& list,
                  size_t index, std::string* error = nullptr);
 

@@ -19,11 +19,13 @@ bool sameNumber(double stored, double wanted) { return rt::numEq(stored, wanted)
 
 }  // namespace
 
-void readFirstLevelAccounts(VoucherModule& m) {
+std::string readFirstLevelAccounts(VoucherModule& m) {
     m.firstLevelAccounts.clear();
-    common::TableStore<accounting::FirstLevelAccount> chart(m.session, m.chartPath(), m.password);
-    for (const auto& a : chart.list()) m.firstLevelAccounts.push_back({a.name, a.shortcut, a.direction});
+    std::string error;
+    for (const auto& a : common::recordsIfAny<accounting::FirstLevelAccount>(m.session, m.chartPath(), m.password, &error))
+        m.firstLevelAccounts.push_back({a.name, a.shortcut, a.direction});
     if (m.firstLevelAccounts.empty()) m.firstLevelAccounts.push_back({});
+    return error;
 }
 
 void rebuildYearTable(VoucherModule& m, const std::string& yearText) {
@@ -95,19 +97,32 @@ void selectMonth(VoucherModule& m, const std::string& monthText) {
     }
 }
 
-std::vector<VoucherLine> loadVoucherLines(VoucherModule& m, const std::string& numberText) {
+std::vector<VoucherLine> loadVoucherLines(VoucherModule& m, const std::string& numberText, std::string* error) {
     const double number = rt::textToNumber(numberText);
     rt::TableSession& s = m.session;
+    if (error) error->clear();
     s.close(kShownVoucherTable);
     std::vector<VoucherLine> lines;
-    if (!s.open(m.monthTablePath(), m.password)) return lines;
+    const auto unread = [&](const std::string& path, const std::string& why) {
+        if (error) *error = common::unreadTableMessage(path, why);
+        return std::vector<VoucherLine>{};
+    };
+    if (!rt::exists(m.monthTablePath())) return lines;
+    if (!s.open(m.monthTablePath(), m.password)) return unread(m.monthTablePath(), s.lastError());
+    if (!common::hasFieldsNamed(s, {accounting::kVoucherNumber, accounting::kVoucherLineNo})) {
+        s.close(m.monthTablePath());
+        return unread(m.monthTablePath(), {});
+    }
     const int n = s.sortTo(kShownVoucherTable, accounting::kVoucherLineNo, [number](const rt::Row& r) {
         return sameNumber(r.number(accounting::kVoucherNumber), number);
     });
+    const std::string sortError = n < 0 ? s.lastError() : std::string();
     s.close(m.monthTablePath());
-    if (n <= 0) return lines;
+    if (n < 0) return unread(m.monthTablePath(), sortError);
+    if (n == 0) return lines;
     common::TableStore<VoucherLine> shown(s, kShownVoucherTable, m.password);
     lines = shown.list();
+    if (!shown.lastError().empty()) return unread(kShownVoucherTable, shown.lastError());
     if (!lines.empty()) m.loaded = VoucherKey{lines.front().year, lines.front().month, lines.front().number};
     return lines;
 }

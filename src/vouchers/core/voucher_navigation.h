@@ -12,8 +12,9 @@
 namespace vouchers {
 
 // Fills the module's chart from zzkm.edb, in table order; an empty or missing chart gives one
-// blank entry.
-void readFirstLevelAccounts(VoucherModule& module);
+// blank entry. A chart that is there but cannot be read gives that blank entry too and what
+// went wrong, for the window to show; else "".
+std::string readFirstLevelAccounts(VoucherModule& module);
 
 // Rebuilds the year table from the store's lines of that year and makes it the working year.
 // A missing or unreadable store leaves the year table empty.
@@ -24,8 +25,10 @@ void rebuildYearTable(VoucherModule& module, const std::string& yearText);
 void selectMonth(VoucherModule& module, const std::string& monthText);
 
 // The lines of one voucher of the month table, in line order (through lsk\tcpz.edb). Remembers
-// the voucher as the loaded one when it has lines.
-std::vector<accounting::VoucherLine> loadVoucherLines(VoucherModule& module, const std::string& numberText);
+// the voucher as the loaded one when it has lines. A month table that is there but cannot be read
+// gives none, with *error set to what the user is told: its voucher is not one without lines.
+std::vector<accounting::VoucherLine> loadVoucherLines(VoucherModule& module, const std::string& numberText,
+                                                      std::string* error);
 
 // The number a new voucher of that year and month proposes: one more than the larger of the
 // list's last number and the highest number in the store itself (other writers may have added

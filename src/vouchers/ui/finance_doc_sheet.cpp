@@ -2,28 +2,12 @@
 
 #include <cmath>
 
+#include "common/core/grid_report_layout.h"
 #include "runtime/data/text_helpers.h"
 
 namespace vouchers {
 
 namespace {
-
-struct Font {
-    std::string name;
-    double size = 0;
-};
-
-// "name,size": a missing item is empty, an empty size counts as 0.
-Font fontOf(const std::string& setting) {
-    Font f;
-    const size_t comma = setting.find(',');
-    f.name = setting.substr(0, comma);
-    if (comma != std::string::npos) {
-        const std::string rest = setting.substr(comma + 1);
-        f.size = rt::textToNumber(rest.substr(0, rest.find(',')));
-    }
-    return f;
-}
 
 int whole(double x) { return static_cast<int>(std::trunc(x)); }
 int whole(const std::string& text) { return whole(rt::textToNumber(text)); }
@@ -51,8 +35,9 @@ rt::ReportSheet buildFinanceDocSheet(const FinanceDocSheetInput& in, const Finan
     sheet.setProvider("通用提供者1");
     sheet.setSize(12, 6);
     const int h = whole(s.rowHeight);
-    const Font title = fontOf(s.titleFont);
-    const Font body = fontOf(s.bodyFont);
+    const FinanceDocPrintSettings defaults;
+    const common::ReportFont title = common::fontSetting(s.titleFont, defaults.titleFont);
+    const common::ReportFont body = common::fontSetting(s.bodyFont, defaults.bodyFont);
 
     sheet.merge({1, 1, 1, 6});
     for (int row : {2, 3, 11})

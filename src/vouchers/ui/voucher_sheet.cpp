@@ -3,29 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/core/grid_report_layout.h"
 #include "runtime/data/ini_file.h"
 #include "runtime/data/text_helpers.h"
 
 namespace vouchers {
 
 namespace {
-
-// "黑体,14": the name before the comma and the size after it. Without a usable size the
-// report's own 10 pt stands in, so printing goes on.
-struct FontSetting {
-    std::string name;
-    double size = 10;
-};
-FontSetting parseFont(const std::string& text) {
-    FontSetting f;
-    const auto comma = text.find(',');
-    f.name = text.substr(0, comma);
-    if (comma != std::string::npos) {
-        const double size = rt::textToNumber(text.substr(comma + 1));
-        if (size > 0 && size < 1000) f.size = size;
-    }
-    return f;
-}
 
 int wholeNumberOf(const std::string& text) { return static_cast<int>(rt::textToNumber(text)); }
 
@@ -69,7 +53,9 @@ rt::ReportSheet buildVoucherSheet(const VoucherSheetInput& in, const VoucherPrin
     constexpr int cols = 7;
     sheet.setSize(rows, cols);
     const double h = rt::textToNumber(st.rowHeight);
-    const FontSetting title = parseFont(st.titleFont), body = parseFont(st.bodyFont);
+    const VoucherPrintSettings defaults;
+    const common::ReportFont title = common::fontSetting(st.titleFont, defaults.titleFont);
+    const common::ReportFont body = common::fontSetting(st.bodyFont, defaults.bodyFont);
     auto size = [](double x) { return static_cast<int>(std::lround(x)); };
 
     // Title and rule.

@@ -273,8 +273,9 @@ void VoucherWindow::openOnToday() {
 
     busy(true);
     rebuildYearTable(*module_, yearBox_->text().toStdString());
-    readFirstLevelAccounts(*module_);
+    const std::string unreadChart = readFirstLevelAccounts(*module_);
     busy(false);
+    if (!unreadChart.empty()) common::showResult(common::RuleResult::failure(unreadChart, common::NoticeIcon::Error));
     for (int m = 1; m <= 12; ++m) monthList_->add(std::to_string(m));
     monthList_->setCurrent(today.month - 1);
     selectMonth(today.month - 1);
@@ -548,11 +549,13 @@ void VoucherWindow::loadVoucher(int index) {
     // Allocations left from another voucher must not stand in for this one's.
     emptyAllocationFolder();
     const std::string number = numberList_->itemText(index);
-    const auto lines = loadVoucherLines(*module_, number);
+    std::string error;
+    const auto lines = loadVoucherLines(*module_, number, &error);
     shownNumberItem_ = index;
     if (lines.empty()) {
         busy(false);
         noteVoucherAtRest();
+        if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
         return;
     }
     showHeader(headerFromLine(lines.front()));
@@ -778,6 +781,10 @@ void VoucherWindow::editVoucherCell() {
         const auto list = startDetailEdit(*module_, rows, row);
         writeRow(cur.row, rows[static_cast<size_t>(row)]);
         if (!list) return;
+        if (!list->error.empty()) {
+            common::showResult(common::RuleResult::failure(list->error, common::NoticeIcon::Error));
+            return;
+        }
         listColumn_ = kColDetail;
         showAccountList(*list, static_cast<int>(accountColumnLeft_ + accountColumnWidth_), top + h,
                         static_cast<int>(detailColumnWidth_));
@@ -807,6 +814,10 @@ void VoucherWindow::onFollowBoxTextChanged() {
     if (row < 0) return;
     const auto list = accountsByShortcut(*module_, readRows(), row, text(followBox_));
     if (!list) return;
+    if (!list->error.empty()) {
+        common::showResult(common::RuleResult::failure(list->error, common::NoticeIcon::Error));
+        return;
+    }
     showAccountList(*list, followBox_->x(), followBox_->y() + followBox_->height(), followBox_->width());
 }
 
@@ -825,6 +836,10 @@ void VoucherWindow::openFullAccountList() {
     if (row < 0) return;
     const auto list = fullAccountList(*module_, readRows(), row);
     if (!list) return;
+    if (!list->error.empty()) {
+        common::showResult(common::RuleResult::failure(list->error, common::NoticeIcon::Error));
+        return;
+    }
     showAccountList(*list, followBox_->x(), followBox_->y() + followBox_->height(), followBox_->width());
     accountList_->setFocus();
     accountList_->setCurrent(0);

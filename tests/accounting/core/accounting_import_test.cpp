@@ -3,6 +3,7 @@
 #include "accounting/core/accounting_import.h"
 #include "runtime/data/file_ops.h"
 #include "setup_books_fixture.h"
+#include "support/unread_table.h"
 
 namespace accountingtest {
 namespace {
@@ -30,9 +31,17 @@ protected:
 };
 
 TEST_F(AccountingImportTest, TheUnitListPairsNamesWithCodes) {
-    const auto units = accounting::loadAccountingUnitList(module());
+    const auto units = accounting::loadAccountingUnitList(module(), nullptr);
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[2].name + units[2].code, "二分店2");
+}
+
+// A unit list that is there but cannot be read is a failure the window shows, with the file named.
+TEST_F(AccountingImportTest, AnUnreadableUnitListIsAFailureNotAShopWithoutUnits) {
+    rt::TableSession s;
+    testsupport::expectUnreadTableReported(
+        s, accounting::unitListTable().pathIn(module().ctx.acctUnitListFolder), module().password(),
+        [&](std::string* e) { return !accounting::loadAccountingUnitList(module(), e).empty(); });
 }
 
 TEST_F(AccountingImportTest, ChartModeCopiesBothChartTablesOnly) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "accounting/core/chart_rules.h"
 #include "accounting/core/chart_store.h"
 #include "accounting_fixture.h"
@@ -10,6 +12,7 @@
 #include "accounting/statements/core/statement_template.h"
 #include "common/core/data_folders.h"
 #include "runtime/data/ini_file.h"
+#include "support/unread_table.h"
 
 namespace accountingtest {
 namespace {
@@ -28,9 +31,32 @@ TEST_F(ChartRulesTest, FreshChartFromThePresetsListsTwelveAccountsInFileOrder) {
     EXPECT_EQ(accounts.front().direction, "真");
     EXPECT_EQ(accounts.front().shortcut, "xj");
     EXPECT_EQ(accounts.back().direction, "假");
-    EXPECT_EQ(detailNamesOf(module(), "营业成本"), (std::vector<std::string>{"原材料", "运费", "积分", "免单"}));
-    EXPECT_EQ(detailNamesOf(module(), "其他应付款"), (std::vector<std::string>{"代收运费", "定金"}));
+    EXPECT_EQ(detailNamesOf(module(), "营业成本", nullptr), (std::vector<std::string>{"原材料", "运费", "积分", "免单"}));
+    EXPECT_EQ(detailNamesOf(module(), "其他应付款", nullptr), (std::vector<std::string>{"代收运费", "定金"}));
     EXPECT_EQ(module().state.builtIn.firstLevel.size(), 12u);
+}
+
+// A chart table that is there but cannot be read is a failure the settings window shows, with the
+// file named, not a chart without accounts.
+TEST_F(ChartRulesTest, AnUnreadableChartTableIsAFailureNotAChartWithoutAccounts) {
+    writePresets();
+    ASSERT_TRUE(accounting::initChartOfAccounts(kPassword));
+    const struct {
+        const char* what;
+        std::string table;
+        std::function<bool(std::string*)> read;
+    } readers[] = {
+        {"the first-level accounts", module().path(firstLevelAccountTable()),
+         [&](std::string* e) { return !listFirstLevelAccounts(module(), e).empty(); }},
+        {"the detail accounts", module().path(detailAccountTable()),
+         [&](std::string* e) { return !detailNamesOf(module(), "营业成本", e).empty(); }},
+        {"the accounts with details", module().path(detailAccountTable()),
+         [&](std::string* e) { return !detailFirstLevelNames(module(), e).empty(); }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        testsupport::expectUnreadTableReported(module().session, r.table, module().password(), r.read);
+    }
 }
 
 TEST(PresetList, MissingKeysAndShortEntries) {

@@ -20,7 +20,7 @@ protected:
         return accounting::ledgerTemplatePath(module().ctx.acctFolder, account);
     }
     std::vector<std::string> columnsOf(const std::string& account) {
-        return accounting::columnNamesOf(module(), account);
+        return accounting::columnNamesOf(module(), account, nullptr);
     }
 };
 

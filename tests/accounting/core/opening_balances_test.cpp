@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "accounting/core/opening_balances.h"
 #include "runtime/data/file_ops.h"
 #include "setup_books_fixture.h"
+#include "support/unread_table.h"
 
 namespace accountingtest {
 namespace {
@@ -182,6 +185,47 @@ TEST_F(DetailOpeningTest, ListsAccountsWithDetailsThenThoseWithOnlyColumns) {
     EXPECT_EQ(accounts[0].account + accounts[0].direction, "应收账款真");
     EXPECT_EQ(accounts[1].account + accounts[1].direction, "应付账款假");
     EXPECT_EQ(accounts[2].account, "管理费用");
+}
+
+// A chart or a balance table that is there but cannot be read stops the opening with the file
+// named: its accounts are not none, and a period read from it is no period to seed with zeros.
+TEST_F(DetailOpeningTest, AnUnreadableChartOrBalanceTableIsAFailureNotNoAccounts) {
+    const accounting::DetailOpeningAccount receivable{"应收账款", "真"};
+    const auto gave = [](const common::RuleResult& r, bool any, std::string* e) {
+        *e = r.ok ? std::string() : r.message();
+        return r.ok && any;
+    };
+    const auto firstLevel = [&](std::string* e) {
+        accounting::OpeningGrid grid;
+        const auto r = accounting::openFirstLevelBalances(module(), OpeningMode::CarryIn, period_, grid);
+        return gave(r, !grid.rows.empty(), e);
+    };
+    const auto detailAccounts = [&](std::string* e) {
+        std::vector<accounting::DetailOpeningAccount> accounts;
+        const auto r = accounting::openDetailBalanceAccounts(module(), OpeningMode::CarryIn, accounts);
+        return gave(r, !accounts.empty(), e);
+    };
+    const auto detailRows = [&](std::string* e) {
+        std::vector<accounting::DetailOpeningRow> rows;
+        const auto r = accounting::loadDetailBalances(module(), OpeningMode::CarryIn, period_, receivable, rows);
+        return gave(r, !rows.empty(), e);
+    };
+    std::string seeded;
+    ASSERT_TRUE(detailRows(&seeded)) << seeded;  // seeds the period's rows
+    const struct {
+        const char* what;
+        std::string damaged;
+        std::function<bool(std::string*)> read;
+    } cases[] = {
+        {"first-level accounts", unitFile(accounting::firstLevelAccountTable()), firstLevel},
+        {"balances of the first-level accounts", balancePath(), firstLevel},
+        {"detail accounts", unitFile(accounting::detailAccountTable()), detailAccounts},
+        {"detail balances", detailPath(), detailRows},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::expectUnreadTableReported(module().session, c.damaged, module().password(), c.read);
+    }
 }
 
 TEST_F(DetailOpeningTest, ANewPeriodIsSeededOnceAndSavesChangeItsRows) {

@@ -78,7 +78,7 @@ TEST_F(PartnerUnitTest, DeletesTakeTheUnitOrTheWholePartnerAccount) {
     addDetail("应收账款", "甲公司");
     addDetail("应收账款", "丙公司");
     addDetail("应付账款", "乙公司", "假");
-    EXPECT_EQ(accounting::detailNamesOf(module(), "应收账款"), (std::vector<std::string>{"甲公司", "丙公司"}));
+    EXPECT_EQ(accounting::detailNamesOf(module(), "应收账款", nullptr), (std::vector<std::string>{"甲公司", "丙公司"}));
     for (const auto& u : {unit("应收账款", "甲公司", "1"), unit("应收账款", "丙公司", "2"), unit("应付账款", "乙公司", "3")})
         accounting::savePartnerUnitInfo(module(), u);
 

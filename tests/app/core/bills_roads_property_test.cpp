@@ -590,7 +590,7 @@ protected:
     }
 
     std::vector<common::ReconciliationRecord> cashierRows(const std::string& path) {
-        const auto rows = cashier::readCashierRows(s_, path, pw());
+        const auto rows = cashier::readCashierRows(s_, path, pw(), nullptr);
         s_.closeAll();
         return rows;
     }
@@ -992,7 +992,7 @@ protected:
         }
         case Road::HandOver: {
             const cashier::CashierPaths paths = cashier::cashierPaths();
-            const cashier::ShiftOverview shown = cashier::shiftOverview(s_, paths.cashInTable, paths.cashOutTable, pw());
+            const cashier::ShiftOverview shown = cashier::shiftOverview(s_, paths.cashInTable, paths.cashOutTable, pw(), nullptr);
             s_.closeAll();
             cashier::HandoverEntry entry;
             entry.handing = kOperator;

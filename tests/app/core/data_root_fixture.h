@@ -39,7 +39,7 @@ protected:
     app::OperatorTables tables() const { return {app::operatorTablePath(), tablePassword()}; }
 
     // Every record of the operator table, in table order.
-    std::vector<app::OperatorGroupRecord> operatorRecords() const { return app::listOperatorGroups(tables()); }
+    std::vector<app::OperatorGroupRecord> operatorRecords() const { return app::listOperatorGroups(tables(), nullptr); }
 
     // Adds or replaces a group record with the given operators (plain passwords, stored hashed)
     // and granted rights.

@@ -55,7 +55,7 @@ TEST_F(FirstRunTest, BuildsTheDataFoldersAndTheAdministrator) {
     EXPECT_FALSE(s.open(at("lykt/pswd.edb"), ""));
     ASSERT_TRUE(s.open(at("lykt/pswd.edb"), app::tablePassword(ctx))) << s.lastError();
     ASSERT_EQ(s.recordCount(), 1);
-    const auto record = app::listOperatorGroups({at("lykt/pswd.edb"), app::tablePassword(ctx)}).at(0);
+    const auto record = app::listOperatorGroups({at("lykt/pswd.edb"), app::tablePassword(ctx)}, nullptr).at(0);
     EXPECT_EQ(record.group, "管理员");
     EXPECT_EQ(record.names, (std::vector<std::string>{"yyy"}));
     EXPECT_NE(s.read("密码").text(), "903");
@@ -100,7 +100,7 @@ TEST_F(FirstRunTest, TheAdministratorGetsTheInitialPasswordOfTheSetUpWhateverHas
         ASSERT_EQ(app::initialAdminPassword(), c.settingAtSetUp);
         std::string error;
         ASSERT_TRUE(app::firstRunSetup(ctx, &error)) << error;
-        const auto groups = app::listOperatorGroups({app::operatorTablePath(), app::tablePassword(ctx)});
+        const auto groups = app::listOperatorGroups({app::operatorTablePath(), app::tablePassword(ctx)}, nullptr);
         ASSERT_EQ(groups.size(), 1u);
         EXPECT_TRUE(app::checkOperatorPassword(groups[0], 0, c.settingAtSetUp));
         if (c.settingAtBegin && std::string(c.settingAtBegin) != c.settingAtSetUp)

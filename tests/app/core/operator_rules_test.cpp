@@ -7,6 +7,7 @@
 #include "data_root_fixture.h"
 #include "runtime/data/data_cipher.h"
 #include "runtime/data/file_ops.h"
+#include "support/unread_table.h"
 
 namespace {
 
@@ -217,6 +218,15 @@ TEST_F(OperatorRulesTest, TheOperatorServiceKnowsEachNameOnceAndChecksPasswordsB
         EXPECT_EQ(operators->hasOperator(c.name), c.known);
         EXPECT_EQ(operators->checkPassword(c.name, c.password), c.right);
     }
+}
+
+// An operator table that is there but cannot be read is a failure the login shows, with the file
+// named, not a shop where no one can log in.
+TEST_F(OperatorRulesTest, AnUnreadableOperatorTableIsAFailureNotAnEmptyLogin) {
+    rt::TableSession s;
+    testsupport::expectUnreadTableReported(s, app::operatorTablePath(), tablePassword(), [&](std::string* e) {
+        return !app::listOperatorGroups(tables(), e).empty();
+    });
 }
 
 }  // namespace

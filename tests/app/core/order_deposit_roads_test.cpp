@@ -124,7 +124,7 @@ protected:
         Fen sum = 0;
         for (const auto& [path, side] : {std::pair{paths.cashInTable, 1}, std::pair{paths.cashInArchive, 1},
                                          std::pair{paths.cashOutTable, -1}, std::pair{paths.cashOutArchive, -1}})
-            for (const auto& r : cashier::readCashierRows(s_, path, pw()))
+            for (const auto& r : cashier::readCashierRows(s_, path, pw(), nullptr))
                 if (cashier::isOwnRow(r)) sum += side * common::toFen(r.cash);
         s_.closeAll();
         return sum;

@@ -8,6 +8,7 @@
 #include "runtime/data/paths.h"
 #include "runtime/data/table_database.h"
 #include "support/temp_dir.h"
+#include "support/unread_table.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ TEST(SettingsWarehouses, ListsNameAndCodeInTableOrder) {
     EXPECT_EQ(choices[0].code, "401");
     EXPECT_EQ(choices[1].name, "二号库");
     EXPECT_TRUE(app::listWarehouseChoices("wrong").empty());
+
+    // A warehouse table that cannot be read is a failure the window shows, not a shop without
+    // warehouses.
+    testsupport::expectUnreadTableReported(s, table, "pw", [](std::string* error) {
+        return !app::listWarehouseChoices("pw", error).empty();
+    });
     rt::setDataRoot("");
 }
 

@@ -132,7 +132,7 @@ protected:
     // ---- reading the results -----------------------------------------------------------------------
 
     std::vector<common::ReconciliationRecord> rows(const std::string& path) {
-        return cashier::readCashierRows(s_, path, pw());
+        return cashier::readCashierRows(s_, path, pw(), nullptr);
     }
 };
 

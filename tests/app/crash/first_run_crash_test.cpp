@@ -71,7 +71,7 @@ protected:
               accounting::detailAccountTable().pathIn(places.booksFolder)})
             out.push_back(testsupport::tableRecords(path, app::tablePassword(ctx)));
         std::vector<testsupport::FieldTexts> operators;
-        for (const auto& group : app::listOperatorGroups({app::operatorTablePath(), app::tablePassword(ctx)}))
+        for (const auto& group : app::listOperatorGroups({app::operatorTablePath(), app::tablePassword(ctx)}, nullptr))
             for (const std::string& name : group.names) operators.push_back({{group.group, name}});
         out.push_back(operators);
         return out;

@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, TheFirstStartOnAnEmptyFolderEndsAtTheLogin) {
     app::fillDataFolders(ctx);
     std::vector<app::OperatorGroupRecord> offered;
     app::launchers().runLoginWindow = [&](app::LoginContext& login) {
-        offered = app::listOperatorGroups(app::operatorTablesOf(login));
+        offered = app::listOperatorGroups(app::operatorTablesOf(login), nullptr);
         login.exitRequested = true;  // leave by the exit button
     };
     window = new app::MainWindow(ctx);

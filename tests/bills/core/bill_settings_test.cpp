@@ -9,6 +9,7 @@
 #include "bills/core/tables.h"
 #include "common/core/table_store.h"
 #include "support/table_fixture.h"
+#include "support/unread_table.h"
 
 namespace billstest {
 namespace {
@@ -209,6 +210,25 @@ TEST_F(BillSettings, PartiesCarryTheirCodesAndWarehousesTheirNumbers) {
               (std::vector<std::pair<std::string, std::string>>{{"401", "主仓库"}, {"402", "二号库"}}));
     fillModule(BillGroup::Purchases);
     EXPECT_TRUE(bills::partyList(module_).empty());
+}
+
+// A warehouse or region table that cannot be read offers no warehouse or region as a failure:
+// not a shop without warehouses, and not a region list whose order would give the commission
+// lists' ratios to the wrong regions.
+TEST_F(BillSettings, AnUnreadableWarehouseOrRegionTableIsAFailureNotAnEmptyList) {
+    append(partners::salesRegionTable().programPath(), {rt::Value(10001.0), rt::Value("东区")});
+    fillModule(BillGroup::Sales);
+    testsupport::expectUnreadTableReported(module_.session, goods::warehouseTable().programPath(), password_,
+                                           [&](std::string* error) {
+                                               const bool loaded = bills::loadWarehouses(module_, error);
+                                               EXPECT_EQ(loaded, error->empty());
+                                               return loaded && !module_.state.billWarehouses.empty();
+                                           });
+    testsupport::expectUnreadTableReported(module_.session, partners::salesRegionTable().programPath(), password_,
+                                           [&](std::string* error) {
+                                               bills::loadSalesRegions(module_, error);
+                                               return !module_.state.salesRegionNames.empty();
+                                           });
 }
 
 // A held bill table that is there but cannot be read is no table without held bills: the lists and

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bills/core/detail/detail_goods.h"
+#include "common/core/table_store.h"
 #include "detail_fixture.h"
+#include "support/table_fixture.h"
 
 namespace {
 
@@ -129,6 +133,39 @@ TEST_F(DetailGoodsTest, ShortcutMatchesArePrefixesWithoutDiscontinuedGoods) {
     EXPECT_EQ(codesOf(listShortcutMatches(session_, tables(), "XA33").goods), Codes{});
     EXPECT_EQ(codesOf(listShortcutMatches(session_, tables(), "xa").goods), Codes{});
     EXPECT_TRUE(listShortcutMatches(session_, tables(), "").goods.empty());
+}
+
+// A goods table that is there but cannot be read is a failure the window shows, with the file
+// named, not a category or a shortcut without goods.
+TEST_F(DetailGoodsTest, AnUnreadableGoodsTableIsAFailureNotAnEmptyListing) {
+    addPlain("A1", "一", "A\\B");
+    const struct {
+        const char* what;
+        std::function<GoodsListing()> list;
+    } listings[] = {
+        {"the shortcut matches", [&] { return listShortcutMatches(session_, tables(), "XA"); }},
+        {"the category", [&] { return listCategoryGoods(session_, tables(), "A\\B", 1, workPath()); }},
+        {"the category without a work table", [&] { return listCategoryGoods(session_, tables(), "A\\B", 1, ""); }},
+    };
+    for (const auto& l : listings) {
+        SCOPED_TRACE(l.what);
+        const GoodsListing whole = l.list();
+        EXPECT_TRUE(whole.result.ok);
+        EXPECT_EQ(whole.goods.size(), 1u);
+        for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+            SCOPED_TRACE(testsupport::tableDamageName(damage));
+            session_.closeAll();
+            const testsupport::DamagedTableFile damaged(goodsPath(), damage, password_);
+            const GoodsListing listed = l.list();
+            EXPECT_FALSE(listed.result.ok);
+            EXPECT_TRUE(listed.goods.empty());
+            // A valid table of other fields has no stock fields of the warehouse, and is told so.
+            EXPECT_EQ(listed.result.message(), damage == testsupport::TableDamage::OtherFields
+                                                   ? std::string(kNoStockFieldsMessage)
+                                                   : common::damagedTableMessage(goodsPath()));
+            session_.closeAll();
+        }
+    }
 }
 
 TEST_F(DetailGoodsTest, BarcodeBoxSearchesOnlyItsThreeFields) {

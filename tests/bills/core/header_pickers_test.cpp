@@ -5,6 +5,7 @@
 #include "common/core/table_store.h"
 #include "party_tables_fixture.h"
 #include "support/table_fixture.h"
+#include "support/unread_table.h"
 
 namespace {
 
@@ -144,6 +145,17 @@ TEST_F(CommissionTablesTest, RecalculatesLinesWithARecordAndLeavesTheOthers) {
     bills::clearLineCommission(lines);
     EXPECT_EQ(lines[2][30], "");
     EXPECT_EQ(lines[0][31], "");
+
+    // A commission table that cannot be read changes no line and says why.
+    testsupport::expectUnreadTableReported(session_, goods::commissionTable().programPath(), password_,
+                                           [&](std::string* error) {
+                                               bills::BillLineRows again = lines;
+                                               const bool done = bills::recalcLineCommission(
+                                                   session_, goods::commissionTable().programPath(), password_, ctx,
+                                                   again, error);
+                                               if (!done) EXPECT_EQ(again, lines);
+                                               return done;
+                                           });
 }
 
 }  // namespace

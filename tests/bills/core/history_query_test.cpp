@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bills/core/entry/bill_settings.h"
 #include "bills_fixture.h"
 #include "support/query_plans.h"
+#include "support/unread_table.h"
 
 namespace billstest {
 namespace {
@@ -43,12 +46,12 @@ TEST_F(HistoryQuery, AMonthListsTheTypesKeptBillsWithBothEndsIncluded) {
     addKept("LS260331t1", {2026, 3, 31, 22, 0, 0});
     addKept("LS260401t1", {2026, 4, 1});
     const bills::HistoryDateRange march{{2026, 3, 1}, {2026, 3, 31}};
-    EXPECT_EQ(bills::keptBillNumbersOfType(m, m.state.keptHeaderTable, "LS", march),
+    EXPECT_EQ(bills::keptBillNumbersOfType(m, m.state.keptHeaderTable, "LS", march, nullptr),
               (std::vector<std::string>{"LS260301t1", "LS260315t1", "LS260331t1"}));
-    EXPECT_EQ(bills::keptBillNumbersOfType(m, m.state.keptHeaderTable, "PF", march),
+    EXPECT_EQ(bills::keptBillNumbersOfType(m, m.state.keptHeaderTable, "PF", march, nullptr),
               std::vector<std::string>{"PF260310t1"});
     // A year without kept bills lists nothing.
-    EXPECT_TRUE(bills::keptBillNumbersOfType(m, "xsk\\aaaaspltt.edb", "LS", march).empty());
+    EXPECT_TRUE(bills::keptBillNumbersOfType(m, "xsk\\aaaaspltt.edb", "LS", march, nullptr).empty());
 }
 
 TEST_F(HistoryQuery, HeldBillsAreListedByTypeWithoutDates) {
@@ -59,7 +62,7 @@ TEST_F(HistoryQuery, HeldBillsAreListedByTypeWithoutDates) {
         r.date = {2026, 1, 1};
         addHeldBill("xsk", r);
     }
-    EXPECT_EQ(bills::heldBillNumbersOfType(m, m.state.heldBillTablePath, "XD"),
+    EXPECT_EQ(bills::heldBillNumbersOfType(m, m.state.heldBillTablePath, "XD", nullptr),
               (std::vector<std::string>{"XD260101t1", "XD261201t2"}));
 }
 
@@ -89,7 +92,7 @@ TEST_F(HistoryQuery, TheSummaryHasARowPerTickedBillAndOnlyASerialForOneNoLongerK
     auto& m = open();
     addKept("LS260301t1", {2026, 3, 1, 9, 0, 0}, "100$100$0$0$0$0");
     addKept("LS260302t1", {2026, 3, 2}, "50.5$20$30.5$0$0$0 ");
-    const auto rows = bills::billSummaryRows(m, m.state.keptHeaderTable, {"LS260302t1", "LS260399t9", "LS260301t1"});
+    const auto rows = bills::billSummaryRows(m, m.state.keptHeaderTable, {"LS260302t1", "LS260399t9", "LS260301t1"}, nullptr);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "2026年3月2日", "LS260302t1", "甲公司", "主仓库", "50.5", "20",
                                                  "30.5", "0", "0", "0"}));
@@ -111,14 +114,44 @@ TEST_F(HistoryQuery, EveryReadSearchesTheNumberKeys) {
         const char* name;
         std::function<void()> call;
     } reads[] = {
-        {"one type", [&] { EXPECT_EQ(bills::keptBillNumbersOfType(m, kept, "LS", std::nullopt).size(), 150u); }},
-        {"one type in days", [&] { EXPECT_EQ(bills::keptBillNumbersOfType(m, kept, "PF", days).size(), 15u); }},
-        {"one bill", [&] { EXPECT_TRUE(bills::findKeptBill(m, kept, "LS260311t2")); }},
-        {"summary", [&] { EXPECT_EQ(bills::billSummaryRows(m, kept, {"LS260311t2", "PF260310t1"})[1][2], "PF260310t1"); }},
+        {"one type", [&] { EXPECT_EQ(bills::keptBillNumbersOfType(m, kept, "LS", std::nullopt, nullptr).size(), 150u); }},
+        {"one type in days", [&] { EXPECT_EQ(bills::keptBillNumbersOfType(m, kept, "PF", days, nullptr).size(), 15u); }},
+        {"one bill", [&] { EXPECT_TRUE(bills::findKeptBill(m, kept, "LS260311t2", nullptr)); }},
+        {"summary", [&] { EXPECT_EQ(bills::billSummaryRows(m, kept, {"LS260311t2", "PF260310t1"}, nullptr)[1][2], "PF260310t1"); }},
     };
     for (const Read& r : reads) {
         const auto plans = testsupport::queryPlansOf(r.call, kept);
         EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << r.name << "\n" << testsupport::shownPlans(plans);
+    }
+}
+
+// A kept or held bill table that is there but cannot be read is a failure the bill window shows,
+// with the file named, not a year or a type without bills.
+TEST_F(HistoryQuery, AnUnreadableBillTableIsAFailureNotAHistoryWithoutBills) {
+    auto& m = open();
+    addKept("LS260301t1", {2026, 3, 1});
+    bills::HeldBillRecord held;
+    held.number = "XD260101t1";
+    held.date = {2026, 1, 1};
+    addHeldBill("xsk", held);
+    const bills::HistoryDateRange march{{2026, 3, 1}, {2026, 3, 31}};
+    const struct {
+        const char* what;
+        std::string table;
+        std::function<bool(std::string*)> read;
+    } readers[] = {
+        {"the kept numbers", m.state.keptHeaderTable,
+         [&](std::string* e) { return !bills::keptBillNumbersOfType(m, m.state.keptHeaderTable, "LS", march, e).empty(); }},
+        {"a kept bill", m.state.keptHeaderTable,
+         [&](std::string* e) { return bills::findKeptBill(m, m.state.keptHeaderTable, "LS260301t1", e).has_value(); }},
+        {"the summary", m.state.keptHeaderTable,
+         [&](std::string* e) { return !bills::billSummaryRows(m, m.state.keptHeaderTable, {"LS260301t1"}, e).empty(); }},
+        {"the held numbers", m.state.heldBillTablePath,
+         [&](std::string* e) { return !bills::heldBillNumbersOfType(m, m.state.heldBillTablePath, "XD", e).empty(); }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        testsupport::expectUnreadTableReported(m.session, r.table, m.context.billDbPassword, r.read);
     }
 }
 

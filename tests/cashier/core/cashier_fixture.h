@@ -77,7 +77,7 @@ protected:
             << session.lastError();
     }
     std::vector<cashier::CashierRecord> rows(const std::string& path) {
-        return cashier::readCashierRows(session, path, kPassword);
+        return cashier::readCashierRows(session, path, kPassword, nullptr);
     }
     // Every record of the table as text, to show a table is exactly as it was.
     std::string dump(const std::string& path) {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cashier_fixture.h"
 #include "cashier/core/collection_history.h"
 #include "runtime/data/file_ops.h"
+#include "support/unread_table.h"
 
 namespace cashiertest {
 namespace {
@@ -101,15 +104,44 @@ TEST_F(CollectionHistory, HandOverRowsCountOnlyInTheHandOverList) {
 
 TEST_F(CollectionHistory, CashierChoicesComeFromBothArchives) {
     add(paths.cashOutArchive, {row("D", "CG2", 1, 1), row("C", "CG3", 1, 1)});
-    EXPECT_EQ(cashier::cashierChoices(session, history, kPassword),
+    EXPECT_EQ(cashier::cashierChoices(session, history, kPassword, nullptr),
               (std::vector<std::string>{"所有", "C", "D", "A", "B"}));
+}
+
+// An archive that is there but cannot be read is a failure the history window shows, with the
+// file named: not a period without collections, a list without cashiers or a cashier without
+// documents.
+TEST_F(CollectionHistory, AnUnreadableArchiveIsAFailureNotAnEmptyHistory) {
+    const struct {
+        const char* what;
+        std::function<bool(std::string*)> read;
+    } readers[] = {
+        {"the query",
+         [&](std::string* e) {
+             const cashier::HistoryResult r = cashier::queryCollectionHistory(session, history, kPassword, period(1, 31));
+             *e = r.error;
+             return r.ok && !r.rows.empty();
+         }},
+        {"the cashier choices",
+         [&](std::string* e) { return cashier::cashierChoices(session, history, kPassword, e).size() > 1; }},
+        {"a cashier's documents",
+         [&](std::string* e) {
+             const cashier::CashDocList list = cashier::payeeDocuments(session, paths.cashInArchive, kPassword, "A");
+             *e = list.error;
+             return !list.rows.empty();
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        testsupport::expectUnreadTableReported(session, paths.cashInArchive, kPassword, r.read);
+    }
 }
 
 TEST_F(CollectionHistory, EmptyOrMissingArchivesLeaveEmptyWorkTables) {
     session.closeAll();
     ASSERT_TRUE(rt::deleteFile(paths.cashInArchive));
     ASSERT_TRUE(rt::deleteFile(paths.cashOutArchive));
-    EXPECT_EQ(cashier::cashierChoices(session, history, kPassword), (std::vector<std::string>{"所有"}));
+    EXPECT_EQ(cashier::cashierChoices(session, history, kPassword, nullptr), (std::vector<std::string>{"所有"}));
     EXPECT_TRUE(query(period(1, 31)).empty());
     for (const auto& path : {history.historyIncomeTable, history.historyPaymentTable, history.historyAllTable}) {
         rt::TableSession s;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "cashier_fixture.h"
+#include "support/unread_table.h"
 
 namespace cashiertest {
 namespace {
@@ -69,12 +71,42 @@ struct PayeeSumsBits {
 TEST_F(PayeeSummaryTable, TheHandingChoicesComeFromBothLiveTablesEachNameOnce) {
     add(paths.cashInTable, {row("A", "LS1", 1, 1), row("", "LS2", 1, 1), transfer("B", 5), row("A", "LS3", 1, 1)});
     add(paths.cashOutTable, {row("C", "CG1", 2, 2), row("B", "CG2", 2, 2)});
-    EXPECT_EQ(cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable, "dzk\\none.edb"}, kPassword),
+    EXPECT_EQ(cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable, "dzk\\none.edb"}, kPassword, nullptr),
               (std::vector<std::string>{"A", "B", "C"}));
 }
 
 TEST_F(PayeeSummaryTable, AMissingWorkTableGivesNoRows) {
-    EXPECT_TRUE(cashier::payeeSummary(session, "lsk\\none.edb", kPassword).empty());
+    EXPECT_TRUE(cashier::payeeSummary(session, "lsk\\none.edb", kPassword, nullptr).empty());
+}
+
+// A table that is there but cannot be read is a failure the caller is told, with the file named,
+// not a list without payees; the readers of every table of the hand-over say it alike.
+TEST_F(PayeeSummaryTable, AnUnreadableTableIsAFailureNotAnEmptyList) {
+    add(paths.cashInTable, {row("A", "LS1", 1, 1), transfer("B", 5)});
+    add(paths.cashOutTable, {row("C", "CG1", 2, 2)});
+    ASSERT_TRUE(cashier::buildCashierWorkTable(session, paths.cashInTable, paths.cashOutTable, paths.shiftWorkTable,
+                                               kPassword));
+    const struct {
+        const char* what;
+        std::string damagedFile;
+        std::function<bool(std::string*)> read;  // true when it gave rows
+    } readers[] = {
+        {"the payee sums", paths.shiftWorkTable,
+         [&](std::string* e) { return !cashier::payeeSummary(session, paths.shiftWorkTable, kPassword, e).empty(); }},
+        {"the handing choices", paths.cashOutTable,
+         [&](std::string* e) {
+             return !cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable}, kPassword, e).empty();
+         }},
+        {"the overview", paths.cashInTable,
+         [&](std::string* e) {
+             const auto o = cashier::shiftOverview(session, paths.cashInTable, paths.cashOutTable, kPassword, e);
+             return !o.payees.empty() || !o.choices.empty();
+         }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        testsupport::expectUnreadTableReported(session, r.damagedFile, kPassword, r.read);
+    }
 }
 
 // The window's overview read from the live tables gives what the work table and the payee walk
@@ -103,8 +135,8 @@ TEST_F(PayeeSummaryTable, TheOverviewOfTheLiveTablesEqualsTheWorkTableSums) {
         add(paths.cashOutTable, c.out);
         ASSERT_TRUE(cashier::buildCashierWorkTable(session, paths.cashInTable, paths.cashOutTable, paths.shiftWorkTable,
                                                    kPassword));
-        const auto overview = cashier::shiftOverview(session, paths.cashInTable, paths.cashOutTable, kPassword);
-        const auto sums = cashier::payeeSummary(session, paths.shiftWorkTable, kPassword);
+        const auto overview = cashier::shiftOverview(session, paths.cashInTable, paths.cashOutTable, kPassword, nullptr);
+        const auto sums = cashier::payeeSummary(session, paths.shiftWorkTable, kPassword, nullptr);
         ASSERT_EQ(overview.payees.size(), sums.size());
         for (std::size_t i = 0; i < sums.size(); ++i) {
             EXPECT_EQ(overview.payees[i].payee, sums[i].payee);
@@ -114,7 +146,7 @@ TEST_F(PayeeSummaryTable, TheOverviewOfTheLiveTablesEqualsTheWorkTableSums) {
                                 {overview.payees[i].takenOver, sums[i].takenOver}})
                 EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
         }
-        EXPECT_EQ(overview.choices, cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable}, kPassword));
+        EXPECT_EQ(overview.choices, cashier::payeesOf(session, {paths.cashInTable, paths.cashOutTable}, kPassword, nullptr));
     }
 }
 
@@ -142,7 +174,7 @@ TEST_F(PayeeSummaryTable, TheWorkTableSumsAreTheSumsOfItsRecords) {
         }
         ASSERT_TRUE(cashier::buildCashierWorkTable(session, paths.cashInTable, paths.cashOutTable, paths.shiftWorkTable,
                                                    kPassword));
-        const auto read = cashier::payeeSummary(session, paths.shiftWorkTable, kPassword);
+        const auto read = cashier::payeeSummary(session, paths.shiftWorkTable, kPassword, nullptr);
         const auto summed = cashier::payeeSummary(cashier::combinedRows(in, out));
         ASSERT_EQ(read.size(), 3u);
         ASSERT_EQ(read.size(), summed.size());

@@ -22,7 +22,7 @@ protected:
         EXPECT_TRUE(cashier::buildCashierWorkTable(session, paths.cashInTable, paths.cashOutTable, paths.shiftWorkTable,
                                                    kPassword));
         std::vector<std::vector<std::string>> t;
-        for (const auto& s : cashier::payeeSummary(session, paths.shiftWorkTable, kPassword))
+        for (const auto& s : cashier::payeeSummary(session, paths.shiftWorkTable, kPassword, nullptr))
             t.push_back(cashier::payeeSummaryTexts(s));
         return t;
     }

@@ -7,6 +7,7 @@
 #include "common/core/region_ratio_list.h"
 #include "goods_region_fixture.h"
 #include "support/table_fixture.h"
+#include "support/unread_table.h"
 
 namespace commissiontest {
 namespace {
@@ -62,6 +63,16 @@ protected:
         return edits;
     }
 };
+
+// A region table that cannot be read gives no regions as a failure: ratio lists edited against no
+// regions and saved would lose every ratio.
+TEST_F(GoodsRegionRules, AnUnreadableRegionTableIsAFailureNotAShopWithoutRegions) {
+    addRegions({"东区", "西区"});
+    testsupport::expectUnreadTableReported(session, goods::salesRegionTable().programPath(), kPassword,
+                                           [&](std::string* error) {
+                                               return !commission::salesRegionNames(session, context, error).empty();
+                                           });
+}
 
 TEST_F(GoodsRegionRules, FourRegionsSaveTheirRatiosWithTheEndingAndReadThemBack) {
     addRegions({"东区", "西区", "南区", "北区"});

@@ -114,6 +114,27 @@ TEST_F(GridReportLayout, FontsTitleAndLineStyleFallBackAsTheCallerSays) {
     EXPECT_TRUE(titleSized);
 }
 
+// A print font setting: a size that is missing or unusable takes the size of the key's default,
+// never 0.
+TEST(PrintFontSetting, ASizeThatIsMissingOrUnusableTakesTheDefaultsSize) {
+    const struct {
+        const char* stored;
+        const char* name;
+        double size;
+    } cases[] = {
+        {"楷体,18", "楷体", 18},  {" 楷体 , 9.5 ", "楷体", 9.5}, {"楷体,18,粗", "楷体", 18},
+        {"楷体", "楷体", 14},     {"楷体,", "楷体", 14},         {"楷体,大", "楷体", 14},
+        {"楷体,0", "楷体", 14},   {"楷体,-3", "楷体", 14},       {"楷体,1000", "楷体", 14},
+        {"", "", 14},             {",12", "", 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const common::ReportFont f = common::fontSetting(c.stored, "黑体,14");
+        EXPECT_EQ(f.name, c.name);
+        EXPECT_DOUBLE_EQ(f.size, c.size);
+    }
+}
+
 TEST_F(GridReportLayout, ZeroWidthsGiveZeroColumnsInsteadOfDividing) {
     GridReportSource all0 = grid(3, 2, 0);
     const GridReportSheet plain = common::layoutGridReport(setup(), all0, 1180, {});

@@ -51,6 +51,26 @@ TEST_F(FieldDesignTest, ADamagedRosterIsNamedInsteadOfLosingNothing) {
     }
 }
 
+// A roster that cannot be read to its end is not carried over as the employees it gave: the save
+// fails and the roster stays as it was, damaged or not, for whoever can mend it.
+TEST_F(FieldDesignTest, ARosterThatCannotBeReadIsNotRebuiltWithoutItsEmployees) {
+    std::vector<std::vector<std::pair<std::string, rt::Value>>> people;
+    for (int k = 1; k <= 400; ++k)
+        people.push_back({{"档案编号", std::to_string(k)}, {"姓名", "员工" + std::to_string(k)}, {"个人简历", std::string(200, 'x')}});
+    makeRoster(hr::defaultFieldDesign(), people);
+    ASSERT_TRUE(hr::writeFieldDesign(hr::defaultFieldDesign()));
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        db.closeAll();
+        const testsupport::DamagedTableFile damaged(ctx.rosterPath(), damage, kPassword);
+        const common::RuleResult r = hr::rebuildRosterTable(db, ctx, changedDesign());
+        EXPECT_FALSE(r.ok);
+        db.closeAll();
+        EXPECT_TRUE(damaged.untouched());
+    }
+    EXPECT_EQ(employees().size(), 400u);
+}
+
 TEST_F(FieldDesignTest, ChangedDesignSavesItsListAndRebuildsTheRoster) {
     makeRoster(hr::defaultFieldDesign(), {{{"档案编号", "1"}, {"姓名", "张三"}, {"身高", "175"}, {"性别", "男"},
                                             {"部门", "门店\\东店"}, {"个人简历", "简历"}},

@@ -92,7 +92,7 @@ TEST_F(RosterQueryTest, RefusalsWriteNothing) {
 }
 
 TEST_F(RosterQueryTest, FieldListsAndOptions) {
-    const hr::QueryFieldLists lists = hr::queryFieldLists(db, ctx.rosterPath(), kPassword);
+    const hr::QueryFieldLists lists = hr::queryFieldLists(db, ctx.rosterPath(), kPassword, nullptr);
     EXPECT_EQ(lists.textFields.size(), 24u);  // 档案编号, 姓名 and the 22 designed texts
     EXPECT_EQ(lists.dateFields, (std::vector<std::string>{"出生年月", "入本单位时间", "参加工作时间"}));
     ASSERT_TRUE(rt::IniFile::write(ctx.settingsPath(), "人事可选", "文化程度", "本科&大专"));

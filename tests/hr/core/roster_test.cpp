@@ -70,4 +70,30 @@ TEST_F(RosterTest, ADamagedRosterIsNamedNotReadAsEmpty) {
     }
 }
 
+// The roster list and the query's field lists of a roster that is there but cannot be opened or
+// read are a failure with the file named, not a roster without staff or without fields. (A valid
+// table of other fields is a roster of another design to them.)
+TEST_F(RosterTest, TheRosterListOfADamagedRosterIsAFailureNotAnEmptyList) {
+    hr::RosterRows whole = hr::loadRosterRows(db, roster, "pw");
+    ASSERT_EQ(whole.rows.size(), 3u);
+    EXPECT_EQ(whole.error, "");
+    std::string error = "stale";
+    EXPECT_FALSE(hr::queryFieldLists(db, roster, "pw", &error).textFields.empty());
+    EXPECT_EQ(error, "");
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        if (damage == testsupport::TableDamage::OtherFields) continue;
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        db.closeAll();
+        const testsupport::DamagedTableFile damaged(roster, damage, "pw");
+        const hr::RosterRows read = hr::loadRosterRows(db, roster, "pw");
+        EXPECT_TRUE(read.rows.empty());
+        EXPECT_EQ(read.error, common::damagedTableMessage(roster));
+        const hr::QueryFieldLists lists = hr::queryFieldLists(db, roster, "pw", &error);
+        EXPECT_TRUE(lists.textFields.empty() && lists.dateFields.empty());
+        EXPECT_EQ(error, common::damagedTableMessage(roster));
+        db.closeAll();
+    }
+    EXPECT_EQ(hr::loadRosterRows(db, "rsk\\none.edb", "pw").error, "");
+}
+
 }  // namespace

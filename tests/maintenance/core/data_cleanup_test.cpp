@@ -10,6 +10,7 @@
 #include "maintenance/core/data_repair.h"
 #include "support/data_root_test.h"
 #include "support/table_fixture.h"
+#include "support/unread_table.h"
 #include "vouchers/vouchers.h"
 
 namespace maintenance {
@@ -162,6 +163,31 @@ TEST_F(CleanupTables, VoucherCleanupByPeriodByAccountAndAll) {
     EXPECT_EQ(result.message(), kCleared);
     EXPECT_TRUE(voucherKeys(store()).empty());
     EXPECT_EQ(testsupport::tableRecords(kVoucherCleanupCopy, kPw).size(), 1u);
+}
+
+// A chart that cannot be read offers no account to clean as a failure, never as a chart without
+// accounts.
+TEST_F(CleanupTables, AnUnreadableChartIsAFailureNotAChartWithoutAccounts) {
+    const std::string chart = accounting::firstLevelAccountTable().pathIn(places.accountingFolder);
+    const std::string details = accounting::detailAccountTable().pathIn(places.accountingFolder);
+    testsupport::makeLockedTable(session, chart, accounting::firstLevelAccountTable().fields, kPw);
+    testsupport::makeLockedTable(session, details, accounting::detailAccountTable().fields, kPw);
+    accounting::FirstLevelAccount account;
+    account.name = "应付账款";
+    accounting::DetailAccount detail;
+    detail.firstLevel = "应付账款";
+    detail.name = "甲";
+    ASSERT_TRUE(session.open(chart, kPw));
+    ASSERT_TRUE(session.append(common::RecordCodec<accounting::FirstLevelAccount>::values(account)));
+    ASSERT_TRUE(session.open(details, kPw));
+    ASSERT_TRUE(session.append(common::RecordCodec<accounting::DetailAccount>::values(detail)));
+    session.closeAll();
+    testsupport::expectUnreadTableReported(session, chart, kPw, [&](std::string* error) {
+        return !firstLevelAccountNames(session, places, kPw, error).empty();
+    });
+    testsupport::expectUnreadTableReported(session, details, kPw, [&](std::string* error) {
+        return !detailAccountNames(session, places, kPw, "应付账款", error).empty();
+    });
 }
 
 TEST_F(CleanupTables, VoucherCleanupFailsWhenTheStoreDoesNotOpen) {

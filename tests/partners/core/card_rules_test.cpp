@@ -6,6 +6,7 @@
 #include "partners/core/card_password.h"
 #include "partners/core/card_rules.h"
 #include "supplier_folder_fixture.h"
+#include "support/unread_table.h"
 
 namespace partnerstest {
 namespace {
@@ -188,6 +189,20 @@ TEST_F(CardRulesTest, PasswordChangeStoresAHashAndRefusesAnEmptyOne) {
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].password, "******");
     EXPECT_EQ(cards[0].balance, "100");
+}
+
+// A customer table that cannot be read shows no card holders as a failure, never as a shop
+// without cards.
+TEST_F(CardRulesTest, AnUnreadableCustomerTableIsAFailureNotAShopWithoutCards) {
+    ASSERT_TRUE(open("800001", "K1", {2024, 5, 1}).result.ok);
+    testsupport::expectUnreadTableReported(module().session, module().state.customerTablePath(),
+                                           module().state.partnersDbPassword, [&](std::string* error) {
+                                               const bool cards = !partners::cardRows(module(), {}, error).empty();
+                                               std::string holdersError;
+                                               const bool holders = !partners::customersWhere(module(), {}, &holdersError).empty();
+                                               EXPECT_EQ(holdersError, *error);
+                                               return cards && holders;
+                                           });
 }
 
 TEST_F(CardRulesTest, ReceiptsNameTheAmountAndNeverThePassword) {

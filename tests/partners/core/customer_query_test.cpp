@@ -54,13 +54,13 @@ TEST_F(CustomerQueryTest, ALevelAndARegionListTheirCustomers) {
     ASSERT_TRUE(partners::copyCustomersOfLevel(module(), "普通"));
     EXPECT_EQ(workTableNames(), (std::vector<std::string>{"张三", "王五"}));
 
-    const auto region = partners::customerRowsOfRegion(module(), "华东");
+    const auto region = partners::customerRowsOfRegion(module(), "华东", nullptr);
     ASSERT_EQ(region.size(), 3u);
     EXPECT_EQ(region[0].at(1), "张三");
     EXPECT_EQ(region[1].at(1), "李四");
     EXPECT_EQ(region[0].at(7), "12");
     EXPECT_EQ(region[0].at(12), "");  // the card password is never listed
-    EXPECT_TRUE(partners::customerRowsOfRegion(module(), "西北").empty());
+    EXPECT_TRUE(partners::customerRowsOfRegion(module(), "西北", nullptr).empty());
 }
 
 TEST_F(CustomerQueryTest, TheChoicesOfAClassification) {

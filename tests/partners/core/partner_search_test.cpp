@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "partners/core/customer_query.h"
 #include "partners/core/partner_search.h"
 #include "partners_fixture.h"
+#include "support/unread_table.h"
 
 namespace partnerstest {
 namespace {
@@ -19,7 +23,7 @@ protected:
     }
     std::vector<std::string> codesFor(const std::string& prefix) {
         std::vector<std::string> codes;
-        for (const auto& hit : partners::findPartnersByShortcut(module().session, customerPath(), password_, prefix))
+        for (const auto& hit : partners::findPartnersByShortcut(module().session, customerPath(), password_, prefix, nullptr))
             codes.push_back(hit.code);
         return codes;
     }
@@ -36,9 +40,28 @@ TEST_F(PartnerSearchTest, ShortcutPrefixOnly) {
         {"l", {"800004"}},            {"%", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(codesFor(c.prefix), c.codes) << c.prefix;
-    const auto hits = partners::findPartnersByShortcut(module().session, customerPath(), password_, "zsf");
+    const auto hits = partners::findPartnersByShortcut(module().session, customerPath(), password_, "zsf", nullptr);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].name, "张三丰");
+}
+
+// A customer table that is there but cannot be read is a failure the window is told, with the file
+// named, not a search or a region without customers.
+TEST_F(PartnerSearchTest, AnUnreadableCustomerTableIsAFailureNotNoCustomers) {
+    const struct {
+        const char* what;
+        std::function<bool(std::string*)> read;  // true when it found customers
+    } readers[] = {
+        {"the quick search",
+         [&](std::string* e) {
+             return !partners::findPartnersByShortcut(module().session, customerPath(), password_, "zs", e).empty();
+         }},
+        {"the region list", [&](std::string* e) { return !partners::customerRowsOfRegion(module(), "", e).empty(); }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        testsupport::expectUnreadTableReported(module().session, customerPath(), password_, r.read);
+    }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "goods/goods.h"
+#include "partners/core/customer_query.h"
+#include "partners/core/customer_rules.h"
 #include "partners/core/region_rules.h"
 #include "partners_fixture.h"
 #include "runtime/data/file_ops.h"
+#include "support/unread_table.h"
 
 namespace partnerstest {
 namespace {
@@ -101,6 +104,32 @@ TEST_F(RegionRulesTest, AddRefusesEmptyNamesAndTakenCodesOrNamesWithNothingWritt
     EXPECT_EQ(ratioLists(), std::vector<std::string>{"0.05"});
     // Names compare exactly: a trailing space makes another name.
     EXPECT_TRUE(partners::addSalesRegion(module(), "10002", "华东 ").ok);
+}
+
+// A region or level table that cannot be read offers no names as a failure, never as a shop
+// without regions, and an add or rename checked against it writes nothing.
+TEST_F(RegionRulesTest, AnUnreadableRegionOrLevelTableIsAFailureNotAShopWithoutThem) {
+    addRegion(10001, "华东");
+    addLevel("金卡", "0", "0.9");
+    partners::PartnersModule& m = module();
+    testsupport::expectUnreadTableReported(m.session, regionPath(), password_, [&](std::string* error) {
+        std::string namesError, valuesError;
+        const bool names = !partners::regionNames(m, &namesError).empty();
+        const bool values = !partners::classValues(m, partners::CustomerClass::Region, &valuesError).empty();
+        EXPECT_EQ(namesError, valuesError);
+        const bool regions = !partners::salesRegions(m, error).empty();
+        EXPECT_EQ(namesError, *error);
+        if (!error->empty()) {
+            const std::string before = bytes(regionPath());
+            EXPECT_EQ(partners::addSalesRegion(m, "10002", "华北").message(), *error);
+            EXPECT_EQ(partners::modifySalesRegion(m, "10001", "10001", "华北").message(), *error);
+            EXPECT_EQ(bytes(regionPath()), before);
+        }
+        return names && values && regions;
+    });
+    testsupport::expectUnreadTableReported(m.session, levelPath(), password_, [&](std::string* error) {
+        return !partners::levelNames(m, error).empty();
+    });
 }
 
 TEST_F(RegionRulesTest, AFailedRatioRewriteLeavesTheRegionsAsTheyWere) {

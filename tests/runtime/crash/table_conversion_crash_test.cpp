@@ -1,10 +1,11 @@
 // A child process opens a table file made with untyped columns, which converts it to the typed
 // layout, and is killed with SIGKILL at a seeded random point: right before or after one of the
 // renames it makes (the one that moves the new file over the old is the conversion's commit),
-// right before one of the files it removes, or after a random delay that may fall anywhere in its
-// work. The temporary files of killed writers are then removed as the program's start removes
-// them, and after every kill the file is byte for byte the old one or wholly the converted one,
-// nothing else is left beside it, and its next open reads every record as the old file read it.
+// right before one of the files it removes or one of the file modes it sets, or after a random
+// delay that may fall anywhere in its work. The temporary files of killed writers are then removed
+// as the program's start removes them, and after every kill the file is byte for byte the old one
+// or wholly the converted one, its memo marker is whole, nothing else is left beside it, and its
+// next open reads every record as the old file read it.
 // Batch 0 first kills one run at each of those points of an undisturbed run in turn; it flushes to
 // disk as the program does, the later batch skips the flushes (cheapflush).
 //
@@ -60,6 +61,13 @@ extern "C" int unlink(const char* path) noexcept {
 extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) noexcept {
     conversioncrash::probe();
     return conversioncrash::renamed(static_cast<int>(syscall(SYS_renameat2, fromDir, from, toDir, to, flags)));
+}
+
+// A file's mode is set once its temporary copy is written (and, by a writer that rewrites a file
+// where it stands, right after the open that emptied it).
+extern "C" int fchmod(int fd, mode_t mode) noexcept {
+    conversioncrash::probe();
+    return static_cast<int>(syscall(SYS_fchmod, fd, mode));
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
@@ -138,6 +146,8 @@ protected:
                                        "UPDATE \"data\" SET \"f2\"=NULL, \"f4\"='7.5' WHERE \"__rid\" % 89=0;"
                                        "UPDATE \"data\" SET \"f3\"=CAST('甲' AS BLOB), \"f6\"='1' WHERE \"__rid\" % 83=0;");
         oldBytes = fileBytes(path);
+        memoMarker = fileBytes(templ / "lines.edt");
+        ASSERT_FALSE(memoMarker.empty());
     }
 
     std::string freshRoot(int run) const {
@@ -173,13 +183,14 @@ protected:
             ++asAfter;
         }
         EXPECT_EQ(beside(root), std::vector<std::string>{});
+        EXPECT_EQ(fileBytes(fs::path(root) / "lines.edt"), memoMarker) << "the memo marker is not whole";
         EXPECT_EQ(records(path), expected);
         EXPECT_EQ(testsupport::rawTableLayout(path), "typed");
     }
 
     testsupport::TempDir dir;
     fs::path templ;
-    std::string oldBytes, convertedBytes;
+    std::string oldBytes, convertedBytes, memoMarker;
     std::vector<std::string> expected;
     int asBefore = 0, asAfter = 0;
 };

@@ -248,7 +248,7 @@ TEST(TableConversion, TheFileKeepsWhatItHadAndIsConvertedOnce) {
     {
         TableSession s;
         EXPECT_FALSE(s.open(path, "wrong"));
-        EXPECT_EQ(testsupport::rawTableLayout(path), "typed");  // converted, then refused
+        EXPECT_EQ(testsupport::rawTableLayout(path), "untyped");  // refused before it is converted
         ASSERT_TRUE(s.open(path, "pw", {dir.file("byi.enx")})) << s.lastError();
         EXPECT_EQ(s.fieldWidth(1), 10);
         EXPECT_EQ(s.fieldKind(8), FieldKind::ByteSet);
@@ -337,6 +337,63 @@ TEST(TableConversion, EveryRoadToTheRecordsConvertsTheFileFirst) {
         EXPECT_EQ(testsupport::rawTableLayout(source), "typed");
         EXPECT_EQ(records(source), expected);
     }
+}
+
+// A wrong password is refused before anything is written to the file, by whatever opens it: an
+// untyped file stays unconverted, and a typed one that lacks a key index declared for its name
+// does not get it, byte for byte as it was with nothing beside it.
+TEST(TableConversion, AWrongPasswordIsRefusedBeforeTheFileIsWritten) {
+    testsupport::TempDir dir;
+    const std::string target = dir.file("out/target.edb");
+    ASSERT_TRUE(rt::createFolder(dir.file("out")));
+    // A target with the wrong password, which the copies read their source with.
+    const auto wrongTarget = [&] {
+        TableSession s;
+        return s.createTable(target, kAllKinds) && s.open(target, "") && s.setPassword("wrong") &&
+               s.open(target, "wrong");
+    };
+    struct Road {
+        const char* what;
+        std::function<bool(TableSession& s, const std::string& source)> open;
+    };
+    const std::vector<Road> roads = {
+        {"a session", [](TableSession& s, const std::string& source) { return s.open(source, "wrong"); }},
+        {"a reading", [](TableSession&, const std::string& source) { return rt::TableReading(source, "wrong").ok(); }},
+        {"a transaction",
+         [](TableSession& s, const std::string& source) { return s.transaction({source}, "wrong").active(); }},
+        {"a copy record by record",
+         [&](TableSession& s, const std::string& source) { return wrongTarget() && s.appendFrom(source) > 0; }},
+        {"a copy inside SQLite",
+         [&](TableSession& s, const std::string& source) { return wrongTarget() && s.appendPassing(source, {}) > 0; }},
+        {"a new table built from it",
+         [&](TableSession& s, const std::string& source) {
+             return s.buildFromPassing(target, kAllKinds, rt::FileLayout::Standard, "wrong", {{source, {}, {}, -1}}) > 0;
+         }},
+    };
+    rt::declareKeyIndexes("keyless.edb", {{"I", "T"}});
+    for (const bool typed : {false, true}) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(road.what) + (typed ? ", typed file without its key" : ", untyped file"));
+            const std::string folder = dir.file(std::string(typed ? "typed_" : "untyped_") + road.what);
+            ASSERT_TRUE(rt::createFolder(folder));
+            const std::string source = oddFile(dir, std::string(typed ? "typed_" : "untyped_") + road.what + "/keyless.edb", "pw");
+            if (typed) {
+                ASSERT_TRUE(rt::TableReading(source, "pw").ok());
+                ASSERT_EQ(testsupport::rawTableLayout(source), "typed");
+                testsupport::rawTableSql(source, "DROP INDEX \"key_2_0\"");
+            }
+            const std::string before = fileBytes(source);
+            const std::vector<std::string> beside = leftBeside(folder);
+            {
+                TableSession s;
+                EXPECT_FALSE(road.open(s, source));
+            }
+            EXPECT_TRUE(fileBytes(source) == before) << "the file was written";
+            EXPECT_EQ(leftBeside(folder), beside);
+            EXPECT_EQ(testsupport::rawTableLayout(source), typed ? "typed" : "untyped");
+        }
+    }
+    rt::declareKeyIndexes("keyless.edb", {});
 }
 
 // A file whose records cannot all be read is refused as damaged, with its name, and left byte for

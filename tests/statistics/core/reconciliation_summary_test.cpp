@@ -10,8 +10,10 @@
 #include "query_tables.h"
 #include "common/core/year_letters.h"
 #include "statistics/core/reconciliation_summary.h"
+#include "common/core/table_store.h"
 #include "support/data_root_test.h"
 #include "support/query_plans.h"
+#include "support/table_fixture.h"
 
 namespace {
 
@@ -108,6 +110,24 @@ TEST_F(ReconciliationSummary, APeriodAcrossNewYearListsTheBillsOfBothYearsEarlie
     EXPECT_EQ(crossing.title, "统计时间：2025年12月20日-2026年1月5日");
     ASSERT_TRUE(crossing.total);
     EXPECT_DOUBLE_EQ(*crossing.total, 60);
+}
+
+// A year table that is there but cannot be read stops the run with the file named, rather than
+// listing the period as if that year had no bills.
+TEST_F(ReconciliationSummary, AnUnreadableYearIsAFailureNotAYearWithoutBills) {
+    addBill({2025, 12, 19}, "LS251219t1", "甲公司", 5);
+    addBill({2026, 1, 3}, "LS260103t1", "甲公司", 30);
+    ASSERT_EQ(run(period({2025, 12, 1}, {2026, 1, 5})).rows.size(), 2u);
+    for (const testsupport::TableDamage damage : testsupport::kEveryTableDamage) {
+        SCOPED_TRACE(testsupport::tableDamageName(damage));
+        session.closeAll();
+        const testsupport::DamagedTableFile damaged(headerPath(2025), damage, kSummaryPassword);
+        const auto s = run(period({2025, 12, 1}, {2026, 1, 5}));
+        EXPECT_FALSE(s.result.ok);
+        EXPECT_EQ(s.result.message(), common::damagedTableMessage(headerPath(2025)));
+        EXPECT_TRUE(s.rows.empty());
+        session.closeAll();
+    }
 }
 
 TEST_F(ReconciliationSummary, ACustomerAloneReadsTheYearTheWindowOpenedOnAndComparesExactly) {

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "bundle_fixture.h"
+#include "support/unread_table.h"
 #include "stock/core/bundle_composition.h"
 #include "stock/core/bundle_matrix.h"
 
@@ -224,7 +226,7 @@ TEST_F(BundleTables, KitListHoldsOnlyKitsWithTheirRangeAndTitles) {
     addKit("T01", "夏装套餐", true, "x!y!&a!b! & ", "红!绿&L!XL");
     addKit("T02", "帽袜套餐", false, "H01*综合*综合*3*综合");
     openModuleTables();
-    const std::vector<KitRow> kits = listBundleKits(module_);
+    const std::vector<KitRow> kits = listBundleKits(module_, nullptr);
     ASSERT_EQ(kits.size(), 2u);
     EXPECT_EQ(kits[0].code, "T01");
     EXPECT_TRUE(kits[0].ranged);
@@ -245,7 +247,7 @@ TEST_F(BundleTables, ComponentGoodsAreTheCategorysGoodsWithoutKitsOrSiblings) {
     addKit("T01", "鞋套餐", false, "");
     addGoods({{goods::kGoodsCode, "T02"}, {goods::kGoodsCategory, "鞋"}, {goods::kGoodsFlags, "0|0|0|0|0|0|0|1"}});
     openModuleTables();
-    const auto rows = listComponentGoods(module_, "鞋");
+    const auto rows = listComponentGoods(module_, "鞋", nullptr);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].size(), static_cast<size_t>(kComponentGoodsColumns));
     EXPECT_EQ(rows[0][2], "H01");
@@ -256,9 +258,28 @@ TEST_F(BundleTables, ComponentGoodsAreTheCategorysGoodsWithoutKitsOrSiblings) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->name, "男靴");
     // Once another listing has refilled the work table the row no longer names its record.
-    listBundleKits(module_);
+    listBundleKits(module_, nullptr);
     EXPECT_FALSE(componentGoodsAt(module_, 1, "H01"));
     EXPECT_FALSE(componentGoodsAt(module_, 9, "H01"));
+}
+
+// A goods table that is there but cannot be read is a failure the window is told, with the file
+// named, not a shop without kits or a category without goods.
+TEST_F(BundleTables, AnUnreadableGoodsTableIsAFailureNotAnEmptyList) {
+    addPlain("H01", "帽子", "鞋");
+    addKit("T01", "鞋套餐", false, "");
+    const struct {
+        const char* what;
+        std::function<bool(std::string*)> read;  // true when it listed something
+    } readers[] = {
+        {"the kits", [&](std::string* e) { return !listBundleKits(module_, e).empty(); }},
+        {"the component goods", [&](std::string* e) { return !listComponentGoods(module_, "鞋", e).empty(); }},
+    };
+    for (const auto& r : readers) {
+        SCOPED_TRACE(r.what);
+        openModuleTables();
+        testsupport::expectUnreadTableReported(module_.session, goodsPath_, password_, r.read);
+    }
 }
 
 TEST_F(BundleTables, MatrixSaveWritesEveryRecordOfTheKit) {

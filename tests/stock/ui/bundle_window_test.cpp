@@ -399,7 +399,7 @@ TEST_F(BundleWindowTest, AStaleGoodsListIsListedAgainInsteadOfAddingAnotherGoods
     tree_->setCurrent(treeItem("帽"));
     ASSERT_EQ(goods_->rowCount(), 2);
     // Another listing takes the shared work table: its record 1 is now kit T01.
-    listBundleKits(module_);
+    listBundleKits(module_, nullptr);
     goods_->setCursor(1, 2);
     rt::DialogScript script;
     script.answerMessage(rt::kOk, kBundleListStaleMessage);

@@ -5,6 +5,7 @@
 #include "books_fixture.h"
 #include "common/core/table_store.h"
 #include "support/table_fixture.h"
+#include "support/unread_table.h"
 #include "vouchers/core/account_picking.h"
 #include "vouchers/core/tables.h"
 #include "vouchers/core/voucher_navigation.h"
@@ -40,6 +41,44 @@ protected:
     }
     VoucherRows rows_;
 };
+
+// A chart that is there but cannot be read offers nothing to pick, and says why, instead of a
+// chart without accounts; a line whose account cannot be looked up stays as it was.
+TEST_F(Picking, AnUnreadableChartIsAFailureNotAChartWithoutAccounts) {
+    testsupport::expectUnreadTableReported(module_.session, module_.chartPath(), module_.password, [&](std::string* e) {
+        *e = readFirstLevelAccounts(module_);
+        const auto full = fullAccountList(module_, rows_, 0);
+        const auto typed = accountsByShortcut(module_, rows_, 0, "y");
+        EXPECT_TRUE(full && typed);
+        if (!full || !typed) return false;
+        EXPECT_EQ(full->error, *e);
+        EXPECT_EQ(typed->error, *e);
+        return !full->items.empty() && !typed->items.empty();
+    });
+    // The detail edit of an account with details, and with columns, and the pick of each.
+    for (const auto& chart : {std::pair{module_.detailChartPath(), std::string("应收账款")},
+                              std::pair{module_.columnChartPath(), std::string("管理费用")}}) {
+        const std::string& path = chart.first;
+        const std::string& account = chart.second;
+        SCOPED_TRACE(account);
+        testsupport::expectUnreadTableReported(module_.session, path, module_.password, [&](std::string* e) {
+            VoucherRows picked(2);
+            const auto full = fullAccountList(module_, picked, 0);
+            if (!full) return false;
+            const auto it = std::find(full->items.begin(), full->items.end(), account);
+            const bool pick = pickAccount(module_, picked, 0, kColAccount, *full,
+                                          static_cast<size_t>(it - full->items.begin()), e);
+            if (!pick) {
+                EXPECT_EQ(picked[0].cell(kColAccount), "");
+                return false;
+            }
+            const auto details = startDetailEdit(module_, picked, 0);
+            if (!details) return false;
+            *e = details->error;
+            return details->pickable > 0;
+        });
+    }
+}
 
 TEST_F(Picking, ShortcutPrefixListsTheAccountAndPickingFillsTheLine) {
     auto list = accountsByShortcut(module_, rows_, 0, "yh");

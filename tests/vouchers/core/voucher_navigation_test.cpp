@@ -5,6 +5,7 @@
 #include "books_fixture.h"
 #include "support/query_plans.h"
 #include "support/table_fixture.h"
+#include "support/unread_table.h"
 #include "vouchers/core/voucher_navigation.h"
 
 namespace voucherstest {
@@ -63,7 +64,7 @@ TEST_F(Navigation, LoadingGivesTheVoucherInLineOrderAndRemembersIt) {
     rebuildYearTable(module_, "2026");
     selectMonth(module_, "3");
 
-    const auto lines = loadVoucherLines(module_, "3");
+    const auto lines = loadVoucherLines(module_, "3", nullptr);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].lineNo, 1);
     EXPECT_EQ(lines[1].lineNo, 2);
@@ -71,8 +72,18 @@ TEST_F(Navigation, LoadingGivesTheVoucherInLineOrderAndRemembersIt) {
     EXPECT_EQ(*module_.loaded, (vouchers::VoucherKey{2026, 3, 3}));
 
     // An unknown number loads nothing and keeps what was loaded.
-    EXPECT_TRUE(loadVoucherLines(module_, "4").empty());
+    EXPECT_TRUE(loadVoucherLines(module_, "4", nullptr).empty());
     EXPECT_EQ(module_.loaded->number, 3);
+}
+
+// A month table that is there but cannot be read is a failure the voucher window shows, with the
+// file named, not a voucher without lines.
+TEST_F(Navigation, AnUnreadableMonthTableIsAFailureNotAVoucherWithoutLines) {
+    addLine(line(2026, 3, 3, 1, "现金", 5, 0));
+    rebuildYearTable(module_, "2026");
+    selectMonth(module_, "3");
+    testsupport::expectUnreadTableReported(module_.session, module_.monthTablePath(), module_.password,
+                                           [&](std::string* e) { return !loadVoucherLines(module_, "3", e).empty(); });
 }
 
 TEST_F(Navigation, SearchMatchesTheWholeItemOnly) {

@@ -97,7 +97,7 @@ TEST_F(Saving, GoodSaveWritesEveryUsedRowWithTheVoucherValues) {
     EXPECT_EQ(module_.numberList, (std::vector<std::string>{"5", "6", "7"}));
     EXPECT_EQ(linesOf(module_.monthTablePath()).size(), 6u);
     EXPECT_EQ(linesOf(module_.yearTablePath()).size(), 6u);
-    EXPECT_EQ(loadVoucherLines(module_, "7").size(), 2u);
+    EXPECT_EQ(loadVoucherLines(module_, "7", nullptr).size(), 2u);
 }
 
 TEST_F(Saving, RefusalsWriteNothing) {
@@ -233,7 +233,7 @@ TEST_F(Saving, AModifyKeepsTheAccountsItsStoredVoucherAlreadyHolds) {
     rebuildYearTable(module_, "2026");
     selectMonth(module_, "3");
     VoucherRows rows;
-    for (const auto& l : loadVoucherLines(module_, "8")) rows.push_back(rowFromLine(l));
+    for (const auto& l : loadVoucherLines(module_, "8", nullptr)) rows.push_back(rowFromLine(l));
     ASSERT_EQ(rows.size(), 2u);
     rows[0].cell(kColSummary) = "充值";
     header_.number = "8";
@@ -241,7 +241,7 @@ TEST_F(Saving, AModifyKeepsTheAccountsItsStoredVoucherAlreadyHolds) {
     EXPECT_TRUE(kept.written) << kept.result.message();
 
     // A detail the stored voucher does not hold is still refused.
-    loadVoucherLines(module_, "8");
+    loadVoucherLines(module_, "8", nullptr);
     rows[1].cell(kColDetail) = "李四";
     EXPECT_EQ(save(rows, SaveMode::Modify).result.message(), detailNotInChartMessage("储值金", "李四"));
 }
@@ -314,7 +314,7 @@ TEST_F(Saving, ModifyReplacesTheLoadedVoucher) {
     EXPECT_FALSE(save(none, SaveMode::Modify).written);
     EXPECT_EQ(everything(), before);
 
-    ASSERT_EQ(loadVoucherLines(module_, "5").size(), 2u);
+    ASSERT_EQ(loadVoucherLines(module_, "5", nullptr).size(), 2u);
     VoucherRows rows{usedRow("现金", "12", "", 1), usedRow("银行存款", "", "12", 2)};
     header_.number = "6";  // taken
     EXPECT_EQ(save(rows, SaveMode::Modify).result.message(), kDuplicateNumberMessage);
@@ -357,7 +357,7 @@ TEST_F(Saving, ASaveFindsAndReplacesTheVoucherThroughTheStoresKey) {
     };
     VoucherRows rows{usedRow("现金", "10", "", 1), usedRow("银行存款", "", "10", 2)};
     throughTheKey([&] { ASSERT_TRUE(save(rows).written); });
-    ASSERT_EQ(loadVoucherLines(module_, "7").size(), 2u);
+    ASSERT_EQ(loadVoucherLines(module_, "7", nullptr).size(), 2u);
     rows = {usedRow("现金", "12", "", 1), usedRow("银行存款", "", "12", 2)};
     throughTheKey([&] { ASSERT_TRUE(save(rows, SaveMode::Modify).written); });
     int seven = 0;

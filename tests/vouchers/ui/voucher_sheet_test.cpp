@@ -1,7 +1,9 @@
-// The printed voucher's layout: its size, where the attachment note goes, and the signatures.
+// The printed voucher's layout: its size, where the attachment note goes, the signatures, and the font
+// settings it reads as the financial document's sheet does.
 
 #include <gtest/gtest.h>
 
+#include "vouchers/ui/finance_doc_sheet.h"
 #include "vouchers/ui/voucher_sheet.h"
 
 namespace voucherstest {
@@ -39,6 +41,25 @@ TEST(VoucherSheet, SizeAndAttachmentNoteFollowTheNumberOfLines) {
         EXPECT_EQ(s.text(c.rows - 1, 1), "金  额  合  计");
         EXPECT_EQ(s.text(c.rows - 1, 4), "8");
     }
+}
+
+// A font setting without a usable size prints in the size of that key's default, as the
+// financial document's sheet does.
+TEST(VoucherSheet, AFontWithoutASizeTakesTheDefaultsSize) {
+    VoucherPrintSettings st;
+    st.titleFont = "楷体";
+    st.bodyFont = "仿宋,";
+    const rt::ReportSheet s = buildVoucherSheet(voucherOf(2), st);
+    EXPECT_EQ(s.style(1, 1).fontName, "楷体");
+    EXPECT_EQ(s.style(1, 1).fontSize, 56);        // 14 pt × 4
+    EXPECT_EQ(s.style(7, 1).fontSize, 36);        // 12 pt × 3
+    FinanceDocPrintSettings fs;
+    fs.titleFont = "楷体";
+    fs.bodyFont = "仿宋,";
+    const rt::ReportSheet doc = buildFinanceDocSheet({}, fs);
+    EXPECT_EQ(doc.style(1, 1).fontName, "楷体");
+    EXPECT_EQ(doc.style(1, 1).fontSize, 70);      // 14 pt × 5
+    EXPECT_EQ(doc.style(2, 1).fontSize, 44);      // 11 pt × 4
 }
 
 TEST(VoucherSheet, HeaderRowsAndSignatures) {

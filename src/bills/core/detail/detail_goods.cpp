@@ -8,6 +8,7 @@
 #include "common/core/table_store.h"
 #include "common/core/text_items.h"
 #include "goods/goods.h"
+#include "runtime/data/file_ops.h"
 #include "runtime/data/text_helpers.h"
 
 namespace bills {
@@ -157,9 +158,32 @@ std::optional<std::pair<std::string, std::string>> warehouseStockFields(rt::Tabl
     return names;
 }
 
+namespace {
+
+// The failure for a goods table that is there but cannot be opened, said before its fields are
+// asked for: a listing of it is no category or shortcut without goods.
+std::optional<RuleResult> unreadGoodsTable(rt::TableSession& session, const DetailTables& tables) {
+    if (!rt::exists(tables.goodsTablePath)) return std::nullopt;
+    std::string error;
+    common::TableUse use(session, tables.goodsTablePath, tables.password, error);
+    if (use) return std::nullopt;
+    return RuleResult::failure(common::unreadTableMessage(tables.goodsTablePath, error), NoticeIcon::Error);
+}
+
+RuleResult goodsReadFailure(rt::TableSession& session, const DetailTables& tables) {
+    return RuleResult::failure(common::unreadTableMessage(tables.goodsTablePath, session.lastError()),
+                               NoticeIcon::Error);
+}
+
+}  // namespace
+
 GoodsListing listCategoryGoods(rt::TableSession& session, const DetailTables& tables, const std::string& categoryPath,
                                int group, const std::string& workTablePath) {
     GoodsListing out;
+    if (auto unread = unreadGoodsTable(session, tables)) {
+        out.result = *unread;
+        return out;
+    }
     const auto stock = warehouseStockFields(session, tables);
     if (!stock) {
         out.result = RuleResult::failure(kNoStockFieldsMessage, NoticeIcon::Error);
@@ -183,19 +207,24 @@ GoodsListing listCategoryGoods(rt::TableSession& session, const DetailTables& ta
         return true;
     };
     if (workTablePath.empty()) {
-        session.countWhere(keep);
+        if (session.countWhere(keep) < 0) out.result = goodsReadFailure(session, tables);
     } else if (session.copyRecordsTo(workTablePath, keep, navigatorFieldNames(*stock)) < 0) {
         // The listing stands even when the scratch copy cannot be written.
         out.goods.clear();
         session.select(tables.goodsTablePath);
-        session.countWhere(keep);
+        if (session.countWhere(keep) < 0) out.result = goodsReadFailure(session, tables);
     }
+    if (!out.result.ok) out.goods.clear();
     return out;
 }
 
 GoodsListing listShortcutMatches(rt::TableSession& session, const DetailTables& tables, const std::string& text) {
     GoodsListing out;
     if (text.empty()) return out;
+    if (auto unread = unreadGoodsTable(session, tables)) {
+        out.result = *unread;
+        return out;
+    }
     const auto stock = warehouseStockFields(session, tables);
     if (!stock) {
         out.result = RuleResult::failure(kNoStockFieldsMessage, NoticeIcon::Error);
@@ -205,7 +234,7 @@ GoodsListing listShortcutMatches(rt::TableSession& session, const DetailTables& 
     common::TableUse use(session, tables.goodsTablePath, tables.password, error);
     if (!use) return out;
     const GoodsFieldPositions pos(session, *stock);
-    session.countWhere([&](const rt::Row& r) {
+    const int walked = session.countWhere([&](const rt::Row& r) {
         const rt::Value v = r.get(pos.shortcut);
         const std::string* raw = v.rawText();
         const std::string shortcut = raw ? *raw : v.text();
@@ -214,6 +243,10 @@ GoodsListing listShortcutMatches(rt::TableSession& session, const DetailTables& 
         out.goods.push_back(pos.read(r));
         return false;
     });
+    if (walked < 0) {
+        out.goods.clear();
+        out.result = goodsReadFailure(session, tables);
+    }
     return out;
 }
 

@@ -195,24 +195,32 @@ bool writeDefaultBillPrintLayoutKeys(const BillModule& module) {
     return ok;
 }
 
-bool loadWarehouses(BillModule& module) {
+bool loadWarehouses(BillModule& module, std::string* error) {
     BillModuleState& s = module.state;
     s.billWarehouses.clear();
+    if (error) error->clear();
     const std::string path = goods::warehouseTable().pathIn(module.context.billGoodsFolder);
     if (!rt::exists(path)) return false;
-    common::TableStore<goods::WarehouseRecord> store(module.session, path, module.context.billDbPassword);
-    for (const auto& w : store.list()) s.billWarehouses.emplace_back(rt::numberText(w.code), w.name);
+    std::string unread;
+    const auto warehouses =
+        common::recordsIfAny<goods::WarehouseRecord>(module.session, path, module.context.billDbPassword, &unread);
+    if (!unread.empty()) {
+        if (error) *error = unread;
+        return false;
+    }
+    for (const auto& w : warehouses) s.billWarehouses.emplace_back(rt::numberText(w.code), w.name);
     if (s.billWarehouses.empty()) s.billWarehouses.assign(2, {"", ""});
     return true;
 }
 
-void loadSalesRegions(BillModule& module) {
+void loadSalesRegions(BillModule& module, std::string* error) {
     BillModuleState& s = module.state;
     s.salesRegionNames.clear();
-    const std::string path = partners::salesRegionTable().pathIn(module.context.billCustomerFolder);
-    if (!rt::exists(path)) return;
-    common::TableStore<partners::SalesRegionRecord> store(module.session, path, module.context.billDbPassword);
-    for (const auto& r : store.list()) s.salesRegionNames.push_back(r.name);
+    // The regions' order gives each its ratio in a commission list: part of it would be wrong.
+    for (const auto& r : common::recordsIfAny<partners::SalesRegionRecord>(
+             module.session, partners::salesRegionTable().pathIn(module.context.billCustomerFolder),
+             module.context.billDbPassword, error))
+        s.salesRegionNames.push_back(r.name);
 }
 
 std::vector<std::pair<std::string, std::string>> partyList(BillModule& module, std::string* error) {

@@ -69,11 +69,13 @@ bool writeDefaultBillPrintLayoutKeys(const BillModule& module);
 
 // ---- lists built from the tables -------------------------------------------------------------
 
-// The warehouses of cksz.edb; false when the table does not exist (the caller warns). With no
-// record the list holds two empty rows.
-bool loadWarehouses(BillModule& module);
-// 区域名称 of every sales region in table order.
-void loadSalesRegions(BillModule& module);
+// The warehouses of cksz.edb; false when the table does not exist (the caller warns), or when it
+// is there but cannot be read, with *error (when given) saying so; else *error is cleared. With
+// no record the list holds two empty rows.
+bool loadWarehouses(BillModule& module, std::string* error = nullptr);
+// 区域名称 of every sales region in table order; none, with *error set as loadWarehouses sets it,
+// when the table is there but cannot be read.
+void loadSalesRegions(BillModule& module, std::string* error = nullptr);
 // (单位名称, 单位编号) of every customer (sales group) or supplier, in table order; none, with *error
 // set (common::damagedTableMessage for a damaged table), when the table is there but cannot be read.
 std::vector<std::pair<std::string, std::string>> partyList(BillModule& module, std::string* error = nullptr);

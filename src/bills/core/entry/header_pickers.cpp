@@ -82,12 +82,16 @@ std::string regionCellCommissionRate(const std::string& ratioList, const Commiss
 }
 
 bool recalcLineCommission(rt::TableSession& session, const std::string& commissionTablePath,
-                          const std::string& password, const CommissionContext& c, BillLineRows& lines) {
-    common::TableStore<goods::CommissionRecord> store(session, commissionTablePath, password);
-    std::string error;
-    common::TableUse use(session, commissionTablePath, password, error);
-    if (!use) return false;
-    const auto records = store.list();
+                          const std::string& password, const CommissionContext& c, BillLineRows& lines,
+                          std::string* error) {
+    if (!rt::exists(commissionTablePath)) {
+        if (error) error->clear();
+        return false;
+    }
+    std::string unread;
+    const auto records = common::recordsIfAny<goods::CommissionRecord>(session, commissionTablePath, password, &unread);
+    if (error) *error = unread;
+    if (!unread.empty()) return false;
     for (auto& line : lines) {
         const std::string code = cell(line, kColGoodsCode);
         const goods::CommissionRecord* found = nullptr;

@@ -56,10 +56,12 @@ std::string regionCellCommissionRate(const std::string& ratioList, const Commiss
 using BillLineRows = std::vector<BillLine>;
 
 // New 提成比例 and 提成金额 (the line amount × ratio, to the cent) of every line whose goods has
-// a commission record in tcb.edb; the other lines keep theirs. False when the table cannot be
-// read (nothing changed then).
+// a commission record in tcb.edb; the other lines keep theirs. False when the table is missing or
+// cannot be read (nothing changed then), with *error (when given) saying why a table that is
+// there cannot be read; else it is cleared.
 bool recalcLineCommission(rt::TableSession& session, const std::string& commissionTablePath,
-                          const std::string& password, const CommissionContext& c, BillLineRows& lines);
+                          const std::string& password, const CommissionContext& c, BillLineRows& lines,
+                          std::string* error = nullptr);
 // Empties 提成比例 and 提成金额 of every line.
 void clearLineCommission(BillLineRows& lines);
 

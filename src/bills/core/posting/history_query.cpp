@@ -10,14 +10,16 @@ namespace {
 
 // The numbers of the bills of a bill table whose number begins with the type code (two letters;
 // any other code has no bills) and that pass the other tests, as the table's number keys find
-// them; none when the table is missing or cannot be read.
+// them; none, with *error set (as common::walkTableIfAny says it), when the table is there but
+// cannot be read.
 std::vector<std::string> numbersOfType(BillModule& module, const std::string& tablePath, const std::string& code,
-                                       std::vector<rt::StoredTest> tests) {
+                                       std::vector<rt::StoredTest> tests, std::string* error) {
     std::vector<std::string> numbers;
+    if (error) error->clear();
     if (code.size() != 2) return numbers;
     tests.push_back(rt::StoredTest::textBeginsWith(kKeptNumber, code));
     if (!common::walkPassingIfAny(module.session, tablePath, module.context.billDbPassword, tests, {kKeptNumber},
-                                  [&](const rt::Row& row) { numbers.push_back(row.text(kKeptNumber)); }, nullptr))
+                                  [&](const rt::Row& row) { numbers.push_back(row.text(kKeptNumber)); }, error))
         numbers.clear();
     return numbers;
 }
@@ -26,21 +28,24 @@ std::vector<std::string> numbersOfType(BillModule& module, const std::string& ta
 
 std::vector<std::string> keptBillNumbersOfType(BillModule& module, const std::string& tablePath,
                                                const std::string& typeCode,
-                                               const std::optional<HistoryDateRange>& range) {
+                                               const std::optional<HistoryDateRange>& range, std::string* error) {
     std::vector<rt::StoredTest> tests;
     if (range) tests.push_back(rt::StoredTest::dayBetween(kKeptDate, range->from, range->to));
-    return numbersOfType(module, tablePath, typeCode, std::move(tests));
+    return numbersOfType(module, tablePath, typeCode, std::move(tests), error);
 }
 
 std::vector<std::string> heldBillNumbersOfType(BillModule& module, const std::string& tablePath,
-                                               const std::string& typeCode) {
+                                               const std::string& typeCode, std::string* error) {
     static_assert(std::string_view(kHeldNumber) == std::string_view(kKeptNumber));
-    return numbersOfType(module, tablePath, typeCode, {});
+    return numbersOfType(module, tablePath, typeCode, {}, error);
 }
 
-std::optional<KeptBillEntry> findKeptBill(BillModule& module, const std::string& tablePath, const std::string& number) {
-    common::TableStore<KeptBillEntry> store(module.session, tablePath, module.context.billDbPassword);
-    return store.findPassing({rt::StoredTest::textIs(kKeptNumber, number)});
+std::optional<KeptBillEntry> findKeptBill(BillModule& module, const std::string& tablePath, const std::string& number,
+                                          std::string* error) {
+    std::vector<KeptBillEntry> found = common::recordsPassingIfAny<KeptBillEntry>(
+        module.session, tablePath, module.context.billDbPassword, {rt::StoredTest::textIs(kKeptNumber, number)}, error);
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
 }
 
 KeptBillView keptBillView(const KeptBillEntry& entry) {
@@ -64,14 +69,21 @@ KeptBillView keptBillView(const KeptBillEntry& entry) {
 }
 
 std::vector<std::vector<std::string>> billSummaryRows(BillModule& module, const std::string& tablePath,
-                                                      const std::vector<std::string>& numbers) {
+                                                      const std::vector<std::string>& numbers, std::string* error) {
+    if (error) error->clear();
     std::vector<std::vector<std::string>> rows;
     int serial = 1;
     for (const std::string& number : numbers) {
         std::vector<std::string> row(11);
         row[0] = std::to_string(serial++);
         // The first kept bill of the number, as the table's number key finds it.
-        if (const std::optional<KeptBillEntry> e = findKeptBill(module, tablePath, number)) {
+        std::string readError;
+        const std::optional<KeptBillEntry> e = findKeptBill(module, tablePath, number, &readError);
+        if (!readError.empty()) {
+            if (error) *error = readError;
+            return {};
+        }
+        if (e) {
             row[1] = rt::dateText(rt::DateTime{e->date.year, e->date.month, e->date.day});
             row[2] = e->number;
             row[3] = e->party;

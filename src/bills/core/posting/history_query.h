@@ -28,16 +28,19 @@ struct HistoryDateRange {
 
 // The numbers of the kept bills of the table (this year's header table) whose number begins with
 // the type code, in table order; with a range only those dated within it. Empty when the table is
-// missing.
+// missing. Each reader of the history gives nothing for a table that is there but cannot be read,
+// with *error set to what the user is told (as common::walkTableIfAny says it): such a table
+// holds bills that are not none.
 std::vector<std::string> keptBillNumbersOfType(BillModule& module, const std::string& tablePath,
                                                const std::string& typeCode,
-                                               const std::optional<HistoryDateRange>& range);
+                                               const std::optional<HistoryDateRange>& range, std::string* error);
 // The same for the held bills of a held-bill table, without dates.
 std::vector<std::string> heldBillNumbersOfType(BillModule& module, const std::string& tablePath,
-                                               const std::string& typeCode);
+                                               const std::string& typeCode, std::string* error);
 
 // The first kept bill with the number; nullopt when none.
-std::optional<KeptBillEntry> findKeptBill(BillModule& module, const std::string& tablePath, const std::string& number);
+std::optional<KeptBillEntry> findKeptBill(BillModule& module, const std::string& tablePath, const std::string& number,
+                                          std::string* error);
 
 // What a kept bill puts into the window beyond its party, warehouse and lines.
 struct KeptBillView {
@@ -59,7 +62,7 @@ KeptBillView keptBillView(const KeptBillEntry& entry);
 inline constexpr const char* kSummaryTitles =
     "日期/单据编号/单位名称（仓库）/对应仓库/应收金额/现收金额/挂账金额/储值抵扣/积分抵扣/赠送抹尾";
 std::vector<std::vector<std::string>> billSummaryRows(BillModule& module, const std::string& tablePath,
-                                                      const std::vector<std::string>& numbers);
+                                                      const std::vector<std::string>& numbers, std::string* error);
 
 }  // namespace bills
 

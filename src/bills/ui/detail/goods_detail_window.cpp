@@ -403,6 +403,7 @@ void GoodsDetailWindow::fillShortcutMatches() {
     // so the grid always lists the matches of the text as it stands.
     GoodsListing listed = listShortcutMatches(module_.session, goodsTables(), ss(quickEdit_->text()));
     fillNavigatorRows(std::move(listed.goods), true);
+    if (!listed.result.ok) common::showResult(listed.result);
 }
 
 void GoodsDetailWindow::fillNavigatorRows(std::vector<DetailGoods> goods, bool withoutPicture) {

@@ -339,7 +339,10 @@ void BillWindow::startUp() {
         rt::messageBox("出现问题，系统将不能进行", "提醒");
         return;
     }
-    loadSalesRegions(module_);
+    std::string unreadRegions;
+    loadSalesRegions(module_, &unreadRegions);
+    if (!unreadRegions.empty())
+        common::showResult(common::RuleResult::failure(unreadRegions, common::NoticeIcon::Error));
     s.firstAllowedBillType = allowed.front();
     s.lastAllowedBillType = allowed.back();
     tabs_->setPageVisible(5, false);
@@ -412,8 +415,12 @@ void BillWindow::loadBillSettingsIntoWindow() {
     setBillYear(module_, yearBox_->text().toStdString());
 
     warehouseList_->clear();
-    if (!loadWarehouses(module_)) {
-        rt::messageBox("请创建仓库，否则不能开单");
+    std::string unreadWarehouses;
+    if (!loadWarehouses(module_, &unreadWarehouses)) {
+        if (unreadWarehouses.empty())
+            rt::messageBox("请创建仓库，否则不能开单");
+        else
+            common::showResult(common::RuleResult::failure(unreadWarehouses, common::NoticeIcon::Error));
     } else {
         for (const auto& [code, name] : s.billWarehouses)
             if (!code.empty() || !name.empty()) warehouseList_->add(name);

@@ -215,9 +215,12 @@ void BillWindow::recalcLineCommission() {
     auto rows = lineRows(*lineGrid_);
     const CommissionContext context{s.salesRegionNames, partyPanel_->text(1, 5), !headerGrid_->text(2, 3).empty(),
                                     s.addOnReduction};
+    std::string error;
     if (bills::recalcLineCommission(module_.session, goods::commissionTable().pathIn(c.billCommissionFolder),
-                                    c.billDbPassword, context, rows))
+                                    c.billDbPassword, context, rows, &error))
         setLineRows(*lineGrid_, rows);
+    else if (!error.empty())
+        common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void BillWindow::clearLineCommission() {

@@ -11,6 +11,7 @@
 #include "bills/ui/entry/bill_window.h"
 #include "bills/ui/entry/history_summary_window.h"
 #include "common/ui/busy_window.h"
+#include "common/ui/show_result.h"
 #include "runtime/data/text_helpers.h"
 #include "runtime/ui/app_runtime.h"
 #include "runtime/ui/controls.h"
@@ -31,11 +32,13 @@ void BillWindow::queryHistoryBills(bool kept, int entry) {
     for (int i = results->count() - 1; i >= 0; --i)
         if (results->itemText(i).compare(0, 2, code) == 0) results->remove(i);
     if (!categories->checked(entry)) return;
+    std::string error;
     const std::vector<std::string> numbers =
         kept ? keptBillNumbersOfType(module_, s.keptHeaderTable, code,
-                                     HistoryDateRange{historyFrom_->value(), historyTo_->value()})
-             : heldBillNumbersOfType(module_, s.heldBillTablePath, code);
+                                     HistoryDateRange{historyFrom_->value(), historyTo_->value()}, &error)
+             : heldBillNumbersOfType(module_, s.heldBillTablePath, code, &error);
     for (const std::string& n : numbers) results->add(n);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
 }
 
 void BillWindow::onKeptResultPick(int index) {
@@ -67,7 +70,9 @@ void BillWindow::onKeptResultPick(int index) {
 
 void BillWindow::loadKeptBill(const std::string& tablePath, const std::string& number) {
     BillModuleState& s = module_.state;
-    const auto entry = findKeptBill(module_, tablePath, number);
+    std::string error;
+    const auto entry = findKeptBill(module_, tablePath, number, &error);
+    if (!error.empty()) common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
     if (!entry) return;
     headerGrid_->setText(1, 1, entry->party);
     headerGrid_->setText(2, 1, entry->warehouse);
@@ -154,8 +159,13 @@ void BillWindow::openBillSummary() {
     for (int i : keptResultList_->checkedIndexes()) numbers.push_back(keptResultList_->itemText(i));
     const std::string title =
         rt::dateText(historyFrom_->value()) + "-" + rt::dateText(historyTo_->value()) + "单据汇总表";
-    auto* summary = new BillSummaryWindow(module_, billSummaryRows(module_, module_.state.keptHeaderTable, numbers),
-                                          title, this);
+    std::string error;
+    std::vector<std::vector<std::string>> rows = billSummaryRows(module_, module_.state.keptHeaderTable, numbers, &error);
+    if (!error.empty()) {
+        common::showResult(common::RuleResult::failure(error, common::NoticeIcon::Error));
+        return;
+    }
+    auto* summary = new BillSummaryWindow(module_, std::move(rows), title, this);
     summary->setAttribute(Qt::WA_DeleteOnClose);
     // It covers the line area, as tall as the lines' grid, so its rows and totals are in sight.
     summary->setGeometry(x() + 8, lineGrid_->y() + splitter_->height() + y() + 16, lineGrid_->width() + 8,
