@@ -524,6 +524,11 @@ public:
         long long schema = 0;
         bool mapped = false;  // its mmap_size is set
         TableMeta meta;       // the structure it read, of the file as `identity` names it
+        std::string native;   // the path it read the file by
+        // The password the last reading was opened with, which the verifier of `meta` took: a
+        // reading of the file in the same state with the same password needs no new check. It
+        // stays in this process's memory, as an open table's password does.
+        std::string password;
     };
     IdleReading takeIdleReading(const std::string& key);
     void keepIdleReading(const std::string& key, IdleReading idle);

@@ -23,6 +23,7 @@ struct TableReading::State {
     long long schema = 0;  // PRAGMA schema_version in this reading
     bool mapped = false;   // the file is read through a memory map
     std::string native, key, stamp;
+    std::string password;  // the one the file's verifier took
     bool stampDue = false;  // the stamp is made when first asked for: most readings never ask
     bool healthy = true;  // no failure seen: the connection may serve the next reading
 };
@@ -82,35 +83,54 @@ bool stillReadsTheFile(const detail::Registry::FileIdentity& was, const detail::
 
 TableReading::TableReading(const std::string& path, const std::string& password) : s_(std::make_unique<State>()) {
     using namespace detail;
-    const std::string native = nativePath(path);
     Registry& registry = Registry::instance();
-    s_->native = native;
-    s_->key = fileKey(native);
     std::string err;
     // The connection the last reading of the file left, while the path still names the file it
     // read. Its cache of the file holds only while the header words SQLite checks are unchanged:
     // a file that changed on disk with those words kept was written past SQLite, and is read
     // through a new connection. So is one whose structure changed (an index dropped by another
     // program, say): a new connection makes the file's declared key indexes again.
-    Registry::IdleReading idle = registry.takeIdleReading(s_->key);
     bool metaKept = false;  // the structure the last reading read holds: nobody wrote the file since
-    if (idle.conn) {
+    bool passwordKept = false;  // ... and the same password opened it
+    const auto takeIdle = [&](Registry::IdleReading& idle, const std::string& native) {
         std::string ignore;
         Registry::FileIdentity now;
         const bool same = beginReading(*idle.conn, s_->schema, ignore) && s_->schema == idle.schema &&
                           heldFileIdentity(native, *idle.conn, now) && stillReadsTheFile(idle.identity, now);
-        if (same) {
-            s_->conn = std::move(idle.conn);
-            s_->mapped = idle.mapped;
-            metaKept = now == idle.identity && idle.meta.layout == kTypedLayout;
-            if (metaKept)
-                s_->meta = std::move(idle.meta);
-            s_->identity = now;
-        } else {
+        if (!same) {
             idle.conn->exec("ROLLBACK", ignore);
             idle.conn.reset();
+            return false;
         }
+        s_->conn = std::move(idle.conn);
+        s_->mapped = idle.mapped;
+        metaKept = now == idle.identity && idle.meta.layout == kTypedLayout;
+        if (metaKept) {
+            s_->meta = std::move(idle.meta);
+            passwordKept = idle.password == password;
+        }
+        s_->identity = now;
+        return true;
+    };
+    // A path read again is mostly spelt as the last reading's was: the stat of the file that
+    // tells the connection still reads it also tells the spelt path exists, which is the path
+    // nativePath would resolve it to, so the path is resolved only when that fails.
+    std::string native = spelledNativePath(path);
+    Registry::IdleReading idle;
+    if (!native.empty()) {
+        idle = registry.takeIdleReading(fileKey(native));
+        if (!(idle.conn && idle.native == native && takeIdle(idle, native)))
+            native.clear();
     }
+    if (native.empty()) {
+        native = nativePath(path);
+        if (!idle.conn || fileKey(idle.native) != fileKey(native))
+            idle = registry.takeIdleReading(fileKey(native));
+        if (idle.conn && idle.native == native)
+            takeIdle(idle, native);
+    }
+    s_->native = native;
+    s_->key = fileKey(native);
     // A file of the untyped layout is converted first and then read as it is now.
     for (bool converted = false;; converted = true) {
         bool known = s_->conn != nullptr;
@@ -155,10 +175,11 @@ TableReading::TableReading(const std::string& path, const std::string& password)
         s_->healthy = true;
     }
     s_->stampDue = true;
-    if (!passwordMatches(s_->meta, password)) {
+    if (!passwordKept && !passwordMatches(s_->meta, password)) {
         error_ = "密码错误";
         return;
     }
+    s_->password = password;
     ok_ = true;
 }
 
@@ -173,7 +194,8 @@ TableReading::~TableReading() {
     const bool ended = runKept(*s_->conn, "COMMIT", ignore);
     if (ended && ok_ && s_->healthy && s_->conn->keptStatements() <= kKeptReadingStatements)
         detail::Registry::instance().keepIdleReading(
-            s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped, std::move(s_->meta)});
+            s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped, std::move(s_->meta), s_->native,
+                      std::move(s_->password)});
 }
 
 const std::string& TableReading::stamp() const {
