@@ -24,11 +24,15 @@ struct TableReading::State {
     bool mapped = false;   // the file is read through a memory map
     std::string native, key, stamp;
     std::string password;  // the one the file's verifier took
+    std::vector<detail::ReadProjection> projections;  // of `meta`, kept for the next reading
     bool stampDue = false;  // the stamp is made when first asked for: most readings never ask
     bool healthy = true;  // no failure seen: the connection may serve the next reading
 };
 
 namespace {
+
+// The lists of fields a reading keeps made for the next one: a window reads a few.
+constexpr size_t kKeptProjections = 8;
 
 // A connection of its own on the file, with the functions the stored tests call and the file's
 // declared key indexes made.
@@ -107,6 +111,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
         metaKept = now == idle.identity && idle.meta.layout == kTypedLayout;
         if (metaKept) {
             s_->meta = std::move(idle.meta);
+            s_->projections = std::move(idle.projections);
             passwordKept = idle.password == password;
         }
         s_->identity = now;
@@ -195,7 +200,7 @@ TableReading::~TableReading() {
     if (ended && ok_ && s_->healthy && s_->conn->keptStatements() <= kKeptReadingStatements)
         detail::Registry::instance().keepIdleReading(
             s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped, std::move(s_->meta), s_->native,
-                      std::move(s_->password)});
+                      std::move(s_->password), std::move(s_->projections)});
 }
 
 const std::string& TableReading::stamp() const {
@@ -257,22 +262,35 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     bool ok = testTerms(s_->meta, tests, where, binds, err);
     detail::Conn& conn = *s_->conn;
     // The Row of a walk over some fields holds those alone.
-    TableMeta read;
-    std::string columns = "\"__rid\"";
-    for (size_t i = 0; ok && i < fields.size(); ++i) {
-        const int pos = s_->meta.find(fields[i]);
-        if (pos < 0) {
-            err = "字段“" + fields[i] + "”不存在";
-            ok = false;
-            break;
+    const ReadProjection* projection = nullptr;
+    for (const ReadProjection& kept : s_->projections)
+        if (kept.fields == fields)
+            projection = &kept;
+    if (ok && !fields.empty() && !projection) {
+        ReadProjection made;
+        made.fields = fields;
+        made.select = "SELECT \"__rid\"";
+        for (const std::string& name : fields) {
+            const int pos = s_->meta.find(name);
+            if (pos < 0) {
+                err = "字段“" + name + "”不存在";
+                ok = false;
+                break;
+            }
+            made.read.fields.push_back(s_->meta.fields[pos]);
+            made.select += "," + columnName(pos);
         }
-        read.fields.push_back(s_->meta.fields[pos]);
-        columns += "," + columnName(pos);
+        made.select += " FROM \"main\".\"data\"";
+        made.read.rebuildNames();
+        if (ok) {
+            if (s_->projections.size() >= kKeptProjections)
+                s_->projections.erase(s_->projections.begin());
+            s_->projections.push_back(std::move(made));
+            projection = &s_->projections.back();
+        }
     }
-    read.rebuildNames();
-    const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
-    const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
-                                              : "SELECT " + columns + " FROM \"main\".\"data\"";
+    const TableMeta& rowMeta = projection ? projection->read : s_->meta;
+    const std::string select = projection ? projection->select : selectAllSql("main", s_->meta);
     const std::string sql =
         select + " WHERE \"__del\"=0" + where + (order == WalkOrder::Table ? " ORDER BY \"__rid\"" : "");
     // A walk over much of the file (all of it, or a year of it) reads it faster through a memory

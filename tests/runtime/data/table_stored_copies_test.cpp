@@ -364,6 +364,35 @@ TEST_F(StoredCopies, AReadingOnTheLastOnesConnectionChecksItsPasswordAndItsPath)
     EXPECT_EQ(names(folder + "/sub/../src.edb", "pw"), Names{"LS1"});
 }
 
+// A walk over some fields reads those fields of the file as the reading finds it: the lists of
+// fields a reading made for its walks are not taken for another structure, here the same file
+// with two fields renamed so that one's name now names the other.
+TEST_F(StoredCopies, AWalkOverSomeFieldsReadsThemWhereTheFileHoldsThem) {
+    const auto walked = [&](const std::vector<std::string>& fields) {
+        std::vector<std::string> out;
+        rt::TableReading reading(src, "pw");
+        EXPECT_TRUE(reading.ok()) << reading.error();
+        EXPECT_TRUE(reading.walk({{K::DayBetween, "DAY", {}, 0, {2026, 1, 2}, {2026, 1, 2}}}, [&](const Row& row) {
+            for (const std::string& f : fields) out.push_back(row.text(f));
+        }, fields));
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(walked({"NO"}), Texts{"LS2"});
+        EXPECT_EQ(walked({"AMT", "NO"}), (Texts{"-3.25", "LS2"}));
+        EXPECT_EQ(walked({"NO", "KIND"}), (Texts{"LS2", "20"}));
+    }
+    ASSERT_TRUE(db.open(src, "pw") && db.renameField("NO", "NR") && db.renameField("AMT", "NO"));
+    db.close(src);
+    EXPECT_EQ(walked({"NO"}), Texts{"-3.25"});
+    EXPECT_EQ(walked({"NR", "NO"}), (Texts{"LS2", "-3.25"}));
+    EXPECT_EQ(walked({"NO", "KIND"}), (Texts{"-3.25", "20"}));
+    rt::TableReading reading(src, "pw");
+    EXPECT_FALSE(reading.walk({}, [](const Row&) {}, {"NO", "AMT"}));
+    EXPECT_EQ(reading.error(), "字段“AMT”不存在");
+}
+
 // A reading's copy of its file is the state the reading sees, a table of its own that opens with
 // the file's password and takes nothing the file commits later; it replaces the table at its path
 // and reads every stored test a reading of the file reads. A reading that failed gives no copy.
