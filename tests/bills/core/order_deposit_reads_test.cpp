@@ -7,6 +7,7 @@
 #include "bills/core/posting/posting_bill.h"
 #include "bills_fixture.h"
 #include "common/core/reconciliation.h"
+#include "support/bill_shop_tables.h"
 #include "support/query_plans.h"
 
 namespace billstest {
@@ -49,6 +50,75 @@ TEST_F(OrderDepositReads, TheOrdersRowsAreFoundThroughTheNumberKey) {
     });
     EXPECT_GE(plans.size(), 4u);
     EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f2=?")) << testsupport::shownPlans(plans);
+}
+
+// Carrying the change reads and rewrites the order's rows through the number key too: the first
+// row under the number takes the deposit, the copies after it go, and no other row changes; so
+// with the rows a hand-over archived (the rows since then carried) as without them.
+TEST_F(OrderDepositReads, CarryingTheChangeRewritesTheOrdersRowsThroughTheNumberKey) {
+    makeBooks();
+    const bills::DepositPlaces places =
+        bills::depositPlacesIn(common::kReconcileFolder, bills::kCustomerOrder,
+                               testsupport::billShopContext().accountingFolder, password_, "操作员");
+    const std::vector<std::string> tables{places.reconcilePath, places.archivePath, places.counterPath,
+                                          places.counterArchivePath};
+    using Codec = common::RecordCodec<common::ReconciliationRecord>;
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver);
+        for (const std::string& path : tables) {
+            if (!rt::exists(path)) makeTable(path, common::moneyInReconcileTable().fields);
+            ASSERT_TRUE(fx_.open(path, password_)) << fx_.lastError();
+            ASSERT_TRUE(fx_.empty() && fx_.pack());
+            rt::TableBatch batch = fx_.batch();
+            for (int i = 0; i < 300; ++i) {
+                common::ReconciliationRecord r;
+                r.date = {2026, 3, 1 + i % 28};
+                r.docNo = "XD" + std::to_string(i);
+                r.partner = "甲";
+                r.payee = "A";
+                r.cash = 10;
+                if (path == places.reconcilePath || (handedOver && path == places.archivePath) || r.docNo != "XD7")
+                    ASSERT_TRUE(fx_.append(Codec::values(r)));
+                // Copies of the order's deposit row, later in the table.
+                if (path == places.reconcilePath && i % 100 == 99) {
+                    r.docNo = "XD7";
+                    ASSERT_TRUE(fx_.append(Codec::values(r)));
+                }
+            }
+            ASSERT_TRUE(batch.commit());
+            fx_.close(path);
+        }
+        bills::OrderDepositChange change;
+        change.orderType = bills::kCustomerOrder;
+        change.numberBefore = "XD7";
+        change.executed = true;
+        change.heldDate = change.bookedOn = {2026, 3, 8};
+        change.after = bills::OrderDeposit{"XD7", "甲", 2000, std::nullopt, std::nullopt};
+        const bills::OrderDepositPlan plan = bills::planOrderDeposit(module_.session, places, change);
+        ASSERT_TRUE(plan.result.ok) << plan.result.message();
+        EXPECT_EQ(plan.countsSinceHandOver, handedOver);
+        std::vector<rt::QueryPlan> plans = testsupport::queryPlansOf([&] {
+            const common::RuleResult carried = bills::carryOrderDeposit(module_.session, plan);
+            EXPECT_TRUE(carried.ok) << carried.message();
+        });
+        std::erase_if(plans, [&](const rt::QueryPlan& p) { return p.file != rt::nativePath(places.reconcilePath); });
+        EXPECT_GE(plans.size(), 2u);
+        EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f2=?")) << testsupport::shownPlans(plans);
+
+        ASSERT_TRUE(fx_.open(places.reconcilePath, password_));
+        std::vector<double> under;
+        int others = 0;
+        fx_.countWhere([&](const rt::Row& row) {
+            const common::ReconciliationRecord r = Codec::read(row);
+            if (r.docNo == "XD7") under.push_back(r.cash);
+            else ++others;
+            return false;
+        });
+        fx_.close(places.reconcilePath);
+        EXPECT_EQ(others, 299);
+        // Without a hand-over the row holds the deposit; after one, what came since on top of it.
+        EXPECT_EQ(under, handedOver ? std::vector<double>{10} : std::vector<double>{20});
+    }
 }
 
 }  // namespace

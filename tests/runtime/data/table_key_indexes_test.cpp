@@ -515,6 +515,67 @@ TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWho
     }
 }
 
+// The first record a key finds is the first the tests pass in table order, whatever the stored
+// values look like; it becomes the current record, and removing the passing records after it
+// takes what deleting those after its record number and packing take, it and those before it
+// staying. SQLite finds both through the key.
+TEST_F(KeyIndexes, TheFirstPassingRecordAndThoseAfterItAreWhatTheRecordNumbersSay) {
+    const auto left = [](const std::string& path) {
+        return testsupport::rawTableTexts(path, "SELECT \"__rid\" FROM \"data\" ORDER BY \"__rid\"");
+    };
+    rt::createFolder(dir.file("odd"));
+    const std::string original = dir.file("odd") + "\\" + kName;
+    oddValuedFile(original);
+    const std::vector<std::vector<StoredTest>> cases = oddCases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::vector<StoredTest>& tests = cases[i];
+        SCOPED_TRACE(i);
+        const auto passes = [&](const rt::Row& row) {
+            return std::all_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.passes(row); });
+        };
+        const std::string folder = dir.file("first" + std::to_string(i));
+        rt::createFolder(folder);
+        rt::createFolder(folder + "\\copy");
+        const std::string walked = folder + "\\" + kName, planned = folder + "\\copy\\" + kName;
+        ASSERT_TRUE(rt::copyTableFiles(original, walked));
+        ASSERT_TRUE(rt::copyTableFiles(original, planned));
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(walked, ""));
+        int first = 0;
+        s.countWhere([&](const rt::Row& row) {
+            if (first == 0 && passes(row)) first = row.recordNumber();
+            return false;
+        });
+        const int after = s.deleteWhere([&](const rt::Row& row) { return row.recordNumber() > first && passes(row); });
+        ASSERT_TRUE(s.pack());
+        ASSERT_TRUE(s.open(planned, ""));
+        const auto plans = testsupport::queryPlansOf([&] {
+            ASSERT_EQ(s.findFirstPassing(tests), first > 0 ? 1 : 0);
+            if (first == 0) {
+                EXPECT_TRUE(s.isPastEnd());
+                EXPECT_EQ(s.removePassingAfterCurrent(tests), -1);
+                return;
+            }
+            EXPECT_EQ(s.recordNumber(), first);
+            EXPECT_EQ(s.removePassingAfterCurrent(tests), first > 0 ? after : 0);
+            EXPECT_EQ(s.recordNumber(), first);
+        });
+        s.closeAll();
+        EXPECT_EQ(left(planned), left(walked));
+        const auto whole = [](const StoredTest& t) {
+            return t.kind == StoredTest::Kind::NumberIs && std::fabs(t.number) < 2147483647.0 &&
+                   std::fabs(t.number - std::round(t.number)) <= 1e-7;
+        };
+        const bool narrows =
+            std::any_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.field == "Y" && whole(t); }) &&
+            std::all_of(tests.begin(), tests.end(),
+                        [&](const StoredTest& t) { return t.kind != StoredTest::Kind::NumberIs || whole(t); });
+        ASSERT_EQ(plans.size(), first > 0 ? 2u : 1u);
+        if (narrows)
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_0_1_")) << testsupport::shownPlans(plans);
+    }
+}
+
 // A store kept open while another connection drops its keys and makes one again: each removal
 // goes by the keys the file holds at that moment, never by a list of them from before the change.
 TEST_F(KeyIndexes, ARemovalGoesByTheKeysTheFileHoldsAfterAnotherConnectionChangesThem) {
