@@ -3,6 +3,7 @@
 // tables' number key.
 #include <gtest/gtest.h>
 
+#include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/posting/order_deposit.h"
 #include "bills/core/posting/posting_bill.h"
 #include "bills_fixture.h"
@@ -119,6 +120,36 @@ TEST_F(OrderDepositReads, CarryingTheChangeRewritesTheOrdersRowsThroughTheNumber
         // Without a hand-over the row holds the deposit; after one, what came since on top of it.
         EXPECT_EQ(under, handedOver ? std::vector<double>{10} : std::vector<double>{20});
     }
+}
+
+// A held bill the window opens by its number is found through the held bills' number key.
+TEST_F(OrderDepositReads, AHeldBillIsFoundByItsNumberThroughTheKey) {
+    const std::string path = bills::heldBillTableIn("xsk").programPath();
+    if (!rt::exists(path)) makeTable(bills::heldBillTableIn("xsk"));
+    ASSERT_TRUE(fx_.open(path, password_));
+    {
+        rt::TableBatch batch = fx_.batch();
+        for (int i = 0; i < 300; ++i) {
+            bills::HeldBillRecord r;
+            r.number = "XS" + std::to_string(i);
+            r.date = {2026, 3, 1 + i % 28};
+            r.opinion = std::to_string(i);
+            ASSERT_TRUE(fx_.append(common::RecordCodec<bills::HeldBillRecord>::values(r)));
+        }
+        ASSERT_TRUE(batch.commit());
+    }
+    fx_.close(path);
+    std::optional<bills::HeldBillRecord> found, missing;
+    bills::BillModule& m = fillModule(bills::BillGroup::Sales);
+    const std::vector<rt::QueryPlan> plans = testsupport::queryPlansOf([&] {
+        found = bills::findHeldBill(m, path, "XS150");
+        missing = bills::findHeldBill(m, path, "XS1500");
+    }, path);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->opinion, "150");
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(plans.size(), 2u);
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << testsupport::shownPlans(plans);
 }
 
 }  // namespace
