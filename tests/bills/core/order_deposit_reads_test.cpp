@@ -3,6 +3,8 @@
 // tables' number key.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "bills/core/posting/held_bill_scan.h"
 #include "bills/core/posting/order_deposit.h"
 #include "bills/core/posting/posting_bill.h"
@@ -14,16 +16,16 @@
 namespace billstest {
 namespace {
 
-class OrderDepositReads : public BillsFixture {};
-
-TEST_F(OrderDepositReads, TheOrdersRowsAreFoundThroughTheNumberKey) {
-    const bills::DepositPlaces places =
-        bills::depositPlacesIn(common::kReconcileFolder, bills::kCustomerOrder, "", password_, "操作员");
-    const std::vector<std::string> tables{places.reconcilePath, places.archivePath, places.counterPath,
-                                          places.counterArchivePath};
-    for (const std::string& path : tables) {
+class OrderDepositReads : public BillsFixture {
+protected:
+    // A reconciliation table (made when missing, emptied else) of 300 rows of 10 under XD0 .. XD299,
+    // with the rows `keep` takes, and after each hundredth row the copy `copy` makes of it, if any.
+    void fillRows(const std::string& path, const std::function<bool(const common::ReconciliationRecord&)>& keep = {},
+                  const std::function<bool(common::ReconciliationRecord&, int)>& copy = {}) {
+        using Codec = common::RecordCodec<common::ReconciliationRecord>;
         if (!rt::exists(path)) makeTable(path, common::moneyInReconcileTable().fields);
         ASSERT_TRUE(fx_.open(path, password_)) << fx_.lastError();
+        ASSERT_TRUE(fx_.empty() && fx_.pack());
         rt::TableBatch batch = fx_.batch();
         for (int i = 0; i < 300; ++i) {
             common::ReconciliationRecord r;
@@ -32,17 +34,31 @@ TEST_F(OrderDepositReads, TheOrdersRowsAreFoundThroughTheNumberKey) {
             r.partner = "甲";
             r.payee = "A";
             r.cash = 10;
-            ASSERT_TRUE(fx_.append(common::RecordCodec<common::ReconciliationRecord>::values(r)));
+            if (!keep || keep(r)) ASSERT_TRUE(fx_.append(Codec::values(r)));
+            if (copy && copy(r, i)) ASSERT_TRUE(fx_.append(Codec::values(r)));
         }
         ASSERT_TRUE(batch.commit());
         fx_.close(path);
     }
-    bills::OrderDepositChange change;
-    change.orderType = bills::kCustomerOrder;
-    change.numberBefore = "XD7";
-    change.executed = true;
-    change.heldDate = change.bookedOn = {2026, 3, 8};
-    change.after = bills::OrderDeposit{"XD7", "甲", 2000, std::nullopt, std::nullopt};
+    // XD7's deposit of 20 on 甲, executed on 8 March.
+    static bills::OrderDepositChange depositOfXD7() {
+        bills::OrderDepositChange change;
+        change.orderType = bills::kCustomerOrder;
+        change.numberBefore = "XD7";
+        change.executed = true;
+        change.heldDate = change.bookedOn = {2026, 3, 8};
+        change.after = bills::OrderDeposit{"XD7", "甲", 2000, std::nullopt, std::nullopt};
+        return change;
+    }
+};
+
+TEST_F(OrderDepositReads, TheOrdersRowsAreFoundThroughTheNumberKey) {
+    const bills::DepositPlaces places =
+        bills::depositPlacesIn(common::kReconcileFolder, bills::kCustomerOrder, "", password_, "操作员");
+    const std::vector<std::string> tables{places.reconcilePath, places.archivePath, places.counterPath,
+                                          places.counterArchivePath};
+    for (const std::string& path : tables) fillRows(path);
+    const bills::OrderDepositChange change = depositOfXD7();
     std::vector<rt::QueryPlan> plans = testsupport::queryPlansOf([&] {
         bills::planOrderDeposit(module_.session, places, change);
     });
@@ -66,35 +82,18 @@ TEST_F(OrderDepositReads, CarryingTheChangeRewritesTheOrdersRowsThroughTheNumber
     using Codec = common::RecordCodec<common::ReconciliationRecord>;
     for (const bool handedOver : {false, true}) {
         SCOPED_TRACE(handedOver);
-        for (const std::string& path : tables) {
-            if (!rt::exists(path)) makeTable(path, common::moneyInReconcileTable().fields);
-            ASSERT_TRUE(fx_.open(path, password_)) << fx_.lastError();
-            ASSERT_TRUE(fx_.empty() && fx_.pack());
-            rt::TableBatch batch = fx_.batch();
-            for (int i = 0; i < 300; ++i) {
-                common::ReconciliationRecord r;
-                r.date = {2026, 3, 1 + i % 28};
-                r.docNo = "XD" + std::to_string(i);
-                r.partner = "甲";
-                r.payee = "A";
-                r.cash = 10;
-                if (path == places.reconcilePath || (handedOver && path == places.archivePath) || r.docNo != "XD7")
-                    ASSERT_TRUE(fx_.append(Codec::values(r)));
+        for (const std::string& path : tables)
+            fillRows(
+                path,
+                [&](const common::ReconciliationRecord& r) {
+                    return path == places.reconcilePath || (handedOver && path == places.archivePath) || r.docNo != "XD7";
+                },
                 // Copies of the order's deposit row, later in the table.
-                if (path == places.reconcilePath && i % 100 == 99) {
+                [&](common::ReconciliationRecord& r, int i) {
                     r.docNo = "XD7";
-                    ASSERT_TRUE(fx_.append(Codec::values(r)));
-                }
-            }
-            ASSERT_TRUE(batch.commit());
-            fx_.close(path);
-        }
-        bills::OrderDepositChange change;
-        change.orderType = bills::kCustomerOrder;
-        change.numberBefore = "XD7";
-        change.executed = true;
-        change.heldDate = change.bookedOn = {2026, 3, 8};
-        change.after = bills::OrderDeposit{"XD7", "甲", 2000, std::nullopt, std::nullopt};
+                    return path == places.reconcilePath && i % 100 == 99;
+                });
+        const bills::OrderDepositChange change = depositOfXD7();
         const bills::OrderDepositPlan plan = bills::planOrderDeposit(module_.session, places, change);
         ASSERT_TRUE(plan.result.ok) << plan.result.message();
         EXPECT_EQ(plan.countsSinceHandOver, handedOver);
