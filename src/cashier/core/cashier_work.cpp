@@ -13,21 +13,19 @@ constexpr const char* kAmountFields[] = {common::kReconcileReceivable, common::k
 
 const std::vector<rt::FieldDef>& moneyInLayout() { return common::moneyInReconcileTable().fields; }
 
-bool isPayee(const rt::Row& row, const std::string& payee) { return row.text(common::kReconcilePayee) == payee; }
-
 std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const std::string& live,
                                                    const std::string& archive, const std::string& password,
                                                    const std::string& payee) {
-    const auto mine = [&](const rt::Row& row) { return isPayee(row, payee); };
+    const std::vector<rt::StoredTest> mine{rt::StoredTest::textIs(common::kReconcilePayee, payee)};
     common::TableStore<CashierRecord> from(s, live, password);
     // A failed open must not read as "no rows": the count tells the two apart.
     if (from.count() < 0) return std::nullopt;
-    std::vector<CashierRecord> rows = from.select({rt::StoredTest::textIs(common::kReconcilePayee, payee)});
+    std::vector<CashierRecord> rows = from.select(mine);
     // Rows that could not all be read must not be archived in part and then removed whole.
     if (!from.lastError().empty()) return std::nullopt;
     common::TableStore<CashierRecord> to(s, archive, password);
     if (!to.appendAll(rows)) return std::nullopt;
-    if (from.removeWhere(mine) < 0) return std::nullopt;
+    if (from.removePassing(mine) < 0) return std::nullopt;
     std::string error;
     common::TableUse use(s, live, password, error);
     if (!use || !s.pack()) return std::nullopt;

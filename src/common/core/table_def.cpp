@@ -1,9 +1,12 @@
 #include "common/core/table_def.h"
 
+#include <algorithm>
+#include <map>
 #include <mutex>
 
 #include "common/core/setting_entry.h"
 #include "common/core/text_items.h"
+#include "runtime/data/paths.h"
 #include "runtime/data/text_helpers.h"
 
 namespace common {
@@ -123,8 +126,18 @@ TableDef withKeyIndexes(TableDef def) {
     return defineTable(std::move(def));
 }
 
+void addYearlyKeyIndexes(const std::string& fileEnd, const std::vector<std::vector<std::string>>& keys) {
+    static std::mutex lock;
+    static std::map<std::string, std::vector<std::vector<std::string>>> byEnd;
+    std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::vector<std::string>>& all = byEnd[rt::asciiLower(fileEnd)];
+    for (const auto& key : keys)
+        if (std::find(all.begin(), all.end(), key) == all.end()) all.push_back(key);
+    rt::declareKeyIndexes("*" + fileEnd, all);
+}
+
 TableDef withYearlyKeyIndexes(TableDef def) {
-    rt::declareKeyIndexes("*" + def.file, def.keys);
+    addYearlyKeyIndexes(def.file, def.keys);
     return defineTable(std::move(def));
 }
 

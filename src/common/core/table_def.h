@@ -97,6 +97,12 @@ TableDef withKeyIndexes(TableDef def);
 // withKeyIndexes for a table kept one file a year, whose files are named with the year's letters
 // before def.file ("bjbfspltt.edb" of "spltt.edb"): each year's file carries the keys.
 TableDef withYearlyKeyIndexes(TableDef def);
+// Adds keys to the one declaration for the yearly files whose names end in `fileEnd`. Tables of
+// two areas may be kept in yearly files of one ending (the kept bill headers in the bill folders,
+// the card documents in the goods folder, both "<year letters>spltt.edb"): the table layer holds
+// one list of keys for an ending, so each area adds its own to it, in any order, and a file gets
+// those keys whose fields it has. withYearlyKeyIndexes adds the definition's keys so.
+void addYearlyKeyIndexes(const std::string& fileEnd, const std::vector<std::vector<std::string>>& keys);
 // Every definition made so far that checks its texts (work tables left out), the last one made
 // for each file name, in the order first made.
 std::vector<TableDef> definedTables();

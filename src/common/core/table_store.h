@@ -260,6 +260,32 @@ public:
         if (n < 0) error_ = session_.lastError();
         return n;
     }
+    // Rewrites every field of the first record in table order that passes every test, which
+    // SQLite finds through the table's keys: 1; 0 when none passes; -1 on error. With
+    // removedAfter, the records after it that then pass the tests are removed for good as well
+    // (removePassing) and *removedAfter gets their count.
+    int replaceFirstPassing(const std::vector<rt::StoredTest>& tests, const Record& record,
+                            int* removedAfter = nullptr) {
+        refusal_.clear();
+        error_.clear();
+        TableUse use(session_, path_, password_, error_);
+        if (!use) return -1;
+        const int found = session_.findFirstPassing(tests);
+        if (found <= 0) return found < 0 ? fail() : 0;
+        if (!check(session_.replace(namedValues(record)))) return -1;
+        if (removedAfter && (*removedAfter = session_.removePassingAfterCurrent(tests)) < 0) return fail();
+        return 1;
+    }
+    // Removes for good the records that pass every test, found through the table's keys (records
+    // marked deleted before are left to a pack); the number removed, -1 on error.
+    int removePassing(const std::vector<rt::StoredTest>& tests) {
+        error_.clear();
+        TableUse use(session_, path_, password_, error_);
+        if (!use) return -1;
+        const int n = session_.removePassing(tests);
+        return n < 0 ? fail() : n;
+    }
+
     // Removes every record and appends the list, in one batch: all or nothing.
     bool replaceAll(const std::vector<Record>& records) {
         refusal_.clear();
@@ -288,6 +314,18 @@ private:
             return 0;
         error_ = session_.lastError();
         return -1;
+    }
+
+    int fail() {
+        error_ = session_.lastError();
+        return -1;
+    }
+    static std::vector<std::pair<std::string, rt::Value>> namedValues(const Record& record) {
+        const auto values = Codec::values(record);
+        const auto& fields = Codec::table().fields;
+        std::vector<std::pair<std::string, rt::Value>> out;
+        for (size_t i = 0; i < values.size() && i < fields.size(); ++i) out.emplace_back(fields[i].name, values[i]);
+        return out;
     }
 
     bool check(bool ok) {

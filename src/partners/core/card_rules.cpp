@@ -185,14 +185,20 @@ CardDocNumber makeCardDocNumber(rt::TableSession& session, const std::string& ta
                              std::to_string(month) + std::to_string(day) + "t";
     int highest = 0;
     std::string error;
+    cardDocumentFields();  // declares the files' keys before the first open
     if (rt::exists(tablePath) || session.isOpen(tablePath)) {
         common::TableUse use(session, tablePath, password, error);
         if (use) {
-            session.countWhere([&](const rt::Row& row) {
-                const rt::DateTime d = row.date(kCardDocDate);
-                if (d.month == month && d.day == day) highest = std::max(highest, row.integer(kCardDocSerial));
+            // The table is the year's: its documents of the day are those of that month and day.
+            using T = rt::StoredTest;
+            const rt::DateTime on{year, month, day};
+            session.countPassing({T::dayBetween(kCardDocDate, on, on)}, {kCardDocSerial}, [&](const rt::Row& row) {
+                highest = std::max(highest, row.integer(kCardDocSerial));
+                return false;
+            });
+            session.countPassing({T::textBeginsWith(kCardDocNumber, stem)}, {kCardDocNumber}, [&](const rt::Row& row) {
                 const std::string number = row.text(kCardDocNumber);
-                if (number.size() > stem.size() && number.compare(0, stem.size(), stem) == 0)
+                if (number.size() > stem.size())
                     highest = std::max(highest, static_cast<int>(rt::textToNumber(number.substr(stem.size()))));
                 return false;
             });

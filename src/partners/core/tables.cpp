@@ -146,6 +146,9 @@ const common::TableDef& otherReceivableTable() {
 
 const std::vector<rt::FieldDef>& cardDocumentFields() {
     static const std::vector<rt::FieldDef> fields = [] {
+        // A card's next document number reads the documents of a day and those of a number's
+        // beginning. The kept bill headers share the files' ending and so its one list of keys.
+        common::addYearlyKeyIndexes(kCardDocFileSuffix, {{kCardDocNumber}, {kCardDocDate, kCardDocNumber}});
         std::vector<rt::FieldDef> f;
         // Positions the card rows leave empty are kept as spare text fields, numbered by position.
         for (int pos = 1; pos <= kCardDocFieldCount; ++pos) f.push_back({"备用" + std::to_string(pos), K::Text, 20});

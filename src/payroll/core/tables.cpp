@@ -100,21 +100,18 @@ bool keysAreTexts(rt::TableSession& session, const std::vector<const char*>& nam
     return true;
 }
 
-// Overwrites the first record that matches, or appends; the session's table is current.
-bool overwriteFirstOrAppend(rt::TableSession& session, const std::function<bool(const rt::Row&)>& match,
+// Overwrites the first record that passes the tests, which SQLite finds through the table's keys,
+// or appends; the session's table is current.
+bool overwriteFirstOrAppend(rt::TableSession& session, const std::vector<rt::StoredTest>& tests,
                             const std::vector<rt::Value>& values, const std::vector<rt::FieldDef>& fields,
                             std::string& error) {
-    int number = 0;
-    session.countWhere([&](const rt::Row& row) {
-        if (number == 0 && match(row)) number = row.recordNumber();
-        return false;
-    });
-    bool ok = false;
-    if (number > 0) {
+    const int found = session.findFirstPassing(tests);
+    bool ok = found >= 0;
+    if (found > 0) {
         std::vector<std::pair<std::string, rt::Value>> set;
         for (size_t i = 0; i < values.size() && i < fields.size(); ++i) set.emplace_back(fields[i].name, values[i]);
-        ok = session.gotoRecord(number) && session.replace(set);
-    } else {
+        ok = session.replace(set);
+    } else if (found == 0) {
         ok = session.append(values);
     }
     if (!ok) error = session.lastError();
@@ -166,9 +163,9 @@ bool PayrollSetStore::save(const PayrollSetRecord& record) {
     error_.clear();
     common::TableUse use(session_, path_, password_, error_);
     if (!use || !keysAreTexts(session_, {kSetName}, error_)) return false;
-    return overwriteFirstOrAppend(
-        session_, [&](const rt::Row& row) { return row.text(kSetName) == record.name; },
-        common::RecordCodec<PayrollSetRecord>::values(record), payrollSetTable().fields, error_);
+    return overwriteFirstOrAppend(session_, {rt::StoredTest::textIs(kSetName, record.name)},
+                                  common::RecordCodec<PayrollSetRecord>::values(record), payrollSetTable().fields,
+                                  error_);
 }
 
 int PayrollSetStore::remove(const std::string& name) {
@@ -226,12 +223,10 @@ bool SalarySheetStore::save(const SalarySheetRecord& record) {
     error_.clear();
     common::TableUse use(session_, path_, password_, error_);
     if (!use || !keysAreTexts(session_, {kSheetSet, kSheetYear, kSheetMonth}, error_)) return false;
+    using T = rt::StoredTest;
     return overwriteFirstOrAppend(
         session_,
-        [&](const rt::Row& row) {
-            return row.text(kSheetYear) == record.year && row.text(kSheetMonth) == record.month &&
-                   row.text(kSheetSet) == record.setName;
-        },
+        {T::textIs(kSheetSet, record.setName), T::textIs(kSheetYear, record.year), T::textIs(kSheetMonth, record.month)},
         common::RecordCodec<SalarySheetRecord>::values(record), salarySheetTable().fields, error_);
 }
 

@@ -81,7 +81,35 @@ std::string settingsFolder() {
     return folder + "/";
 }
 
+std::string spelledNativePath(const std::string& programPath) {
+    std::string p = programPath;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.empty() || p.front() != '/')
+        p = dataRoot() + "/" + p;
+    std::string literal;
+    literal.reserve(p.size());
+    for (size_t start = 0; start < p.size();) {
+        size_t slash = p.find('/', start);
+        if (slash == std::string::npos)
+            slash = p.size();
+        const std::string_view part(p.data() + start, slash - start);
+        if (part == "..")
+            return {};
+        if (!part.empty() && part != ".") {
+            literal += '/';
+            literal += part;
+        }
+        start = slash + 1;
+    }
+    return literal;
+}
+
 std::string nativePath(const std::string& programPath) {
+    // Most paths name something that exists as spelt. Then every folder on the way exists as spelt
+    // too, each step below would keep the name it was given, and one lookup answers for all.
+    if (std::string literal = spelledNativePath(programPath); !literal.empty() && pathExists(literal))
+        return literal;
+
     std::string p = programPath;
     std::replace(p.begin(), p.end(), '\\', '/');
     if (p.empty() || p.front() != '/')
@@ -97,16 +125,6 @@ std::string nativePath(const std::string& programPath) {
         if (!part.empty() && part != ".")
             parts.push_back(std::move(part));
         start = slash + 1;
-    }
-
-    // Most paths name something that exists as spelt. Then every folder on the way exists as spelt
-    // too, each step below would keep the name it was given, and one lookup answers for all.
-    if (std::none_of(parts.begin(), parts.end(), [](const std::string& part) { return part == ".."; })) {
-        std::string literal;
-        for (const auto& part : parts)
-            literal += "/" + part;
-        if (!literal.empty() && pathExists(literal))
-            return literal;
     }
 
     std::string out;

@@ -18,6 +18,11 @@ std::string settingsFolder();
 // insensitively (exact match first, else the first case variant in name order). A component that does
 // not exist keeps its spelling. Data values are never passed through this.
 std::string nativePath(const std::string& programPath);
+// The native path as the program path spells it, nothing on the disk looked at: '\' made '/', a
+// relative path under dataRoot(), empty and "." components dropped. Empty when a component is
+// "..". nativePath gives this very path whenever something exists there; a caller that goes on to
+// look at the path itself (a stat of it) may so spare nativePath's own lookup.
+std::string spelledNativePath(const std::string& programPath);
 
 // A program path taken apart and put together as text, nothing on the disk looked at: its parts
 // are separated by '\' as the program writes them, or by '/' (a native root such as

@@ -403,6 +403,13 @@ public:
     // others. The count removed, -1 on error.
     int removePassing(const std::vector<StoredTest>& tests, const ConditionRoutine& cond = {},
                       const std::vector<std::string>& fields = {});
+    // The first live record in table order that passes every test becomes the current record,
+    // found as removePassing finds records, through the file's key indexes: 1; 0, with no current
+    // record, when none passes; -1 on error.
+    int findFirstPassing(const std::vector<StoredTest>& tests);
+    // removePassing of the live records after the current one: none before it, nor it, goes.
+    // Fails with no current record. The count removed, -1 on error.
+    int removePassingAfterCurrent(const std::vector<StoredTest>& tests);
     // Removes for good, in one planned statement and one commit, every live record whose fields
     // `keys` hold what they hold in a live record that passes every test of at least one of the
     // lists in `anyOf` (the records of a document, say, that has a line of an account). Records

@@ -485,6 +485,15 @@ struct SessionState {
 
 std::string fileKey(const std::string& nativePath);
 
+// The fields a reading's walk reads and the start of its statement, made once for a list of
+// fields and kept with the reading's connection while the structure it was made from holds: a
+// window that reads at every keystroke reads the same few fields each time.
+struct ReadProjection {
+    std::vector<std::string> fields;
+    TableMeta read;      // the Row's structure: those fields alone, in list order
+    std::string select;  // SELECT "__rid", their columns FROM "main"."data"
+};
+
 class Registry : public FileWatcher {
 public:
     static Registry& instance();
@@ -534,6 +543,12 @@ public:
         long long schema = 0;
         bool mapped = false;  // its mmap_size is set
         TableMeta meta;       // the structure it read, of the file as `identity` names it
+        std::string native;   // the path it read the file by
+        // The password the last reading was opened with, which the verifier of `meta` took: a
+        // reading of the file in the same state with the same password needs no new check. It
+        // stays in this process's memory, as an open table's password does.
+        std::string password;
+        std::vector<ReadProjection> projections;  // of `meta`
     };
     IdleReading takeIdleReading(const std::string& key);
     void keepIdleReading(const std::string& key, IdleReading idle);

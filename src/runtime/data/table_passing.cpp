@@ -271,6 +271,58 @@ int TableSession::removePassing(const std::vector<StoredTest>& tests, const Cond
     return runRemoval(*s_, c, t, sql, binds, &call);
 }
 
+int TableSession::findFirstPassing(const std::vector<StoredTest>& tests) {
+    Call c(*s_, "查找记录");
+    OpenTable* t = c.table();
+    if (!t)
+        return -1;
+    std::string where, why;
+    std::vector<Bind> binds;
+    if (!testTerms(t->meta, tests, where, binds, why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    // The least of the records the tests reach: asked for the first in record order, SQLite may
+    // walk the table in that order until one passes, for all it knows of the keys.
+    const std::string sql = "SELECT min(\"__rid\") FROM " + t->table() + " WHERE \"__del\"=0" + where;
+    sqlite3_stmt* st = t->conn->prepare(sql, why);
+    bool ok = st != nullptr;
+    RowId hit = 0;
+    if (ok) {
+        notePlan(*t->conn, t->schema, sql);
+        StmtUse use(st);
+        bindAll(st, binds);
+        ok = stepToEnd(*t->conn, st, nullptr, why, [&](sqlite3_stmt* row) {
+            if (sqlite3_column_type(row, 0) != SQLITE_NULL) hit = sqlite3_column_int64(row, 0);
+        });
+    }
+    t->cache.reset();
+    if (!ok || hit == 0) {
+        t->moveOff(OpenTable::Pos::PastEnd);
+        if (!ok)
+            c.fail(t, why);
+        return ok ? 0 : -1;
+    }
+    t->moveTo(hit);
+    return 1;
+}
+
+int TableSession::removePassingAfterCurrent(const std::vector<StoredTest>& tests) {
+    Call c(*s_, "删除记录");
+    OpenTable* t = c.tableToWrite(true);
+    if (!t)
+        return -1;
+    std::string where, why;
+    std::vector<Bind> binds;
+    if (!needLiveRecord(*t, why) || !testTerms(t->meta, tests, where, binds, why)) {
+        c.fail(t, why);
+        return -1;
+    }
+    where += " AND \"__rid\">?";
+    binds.emplace_back(static_cast<long long>(t->rowid));
+    return runRemoval(*s_, c, t, "DELETE FROM " + t->table() + " WHERE \"__del\"=0" + where, binds, nullptr);
+}
+
 int TableSession::removeSharing(const std::vector<std::string>& keys,
                                 const std::vector<std::vector<StoredTest>>& anyOf) {
     Call c(*s_, "删除记录");

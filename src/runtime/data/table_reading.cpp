@@ -23,11 +23,16 @@ struct TableReading::State {
     long long schema = 0;  // PRAGMA schema_version in this reading
     bool mapped = false;   // the file is read through a memory map
     std::string native, key, stamp;
+    std::string password;  // the one the file's verifier took
+    std::vector<detail::ReadProjection> projections;  // of `meta`, kept for the next reading
     bool stampDue = false;  // the stamp is made when first asked for: most readings never ask
     bool healthy = true;  // no failure seen: the connection may serve the next reading
 };
 
 namespace {
+
+// The lists of fields a reading keeps made for the next one: a window reads a few.
+constexpr size_t kKeptProjections = 8;
 
 // A connection of its own on the file, with the functions the stored tests call. The file's
 // declared key indexes are made once its password is known to be right.
@@ -109,35 +114,55 @@ bool stillReadsTheFile(const detail::Registry::FileIdentity& was, const detail::
 
 TableReading::TableReading(const std::string& path, const std::string& password) : s_(std::make_unique<State>()) {
     using namespace detail;
-    const std::string native = nativePath(path);
     Registry& registry = Registry::instance();
-    s_->native = native;
-    s_->key = fileKey(native);
     std::string err;
     // The connection the last reading of the file left, while the path still names the file it
     // read. Its cache of the file holds only while the header words SQLite checks are unchanged:
     // a file that changed on disk with those words kept was written past SQLite, and is read
     // through a new connection. So is one whose structure changed (an index dropped by another
     // program, say): a new connection makes the file's declared key indexes again.
-    Registry::IdleReading idle = registry.takeIdleReading(s_->key);
     bool metaKept = false;  // the structure the last reading read holds: nobody wrote the file since
-    if (idle.conn) {
+    bool passwordKept = false;  // ... and the same password opened it
+    const auto takeIdle = [&](Registry::IdleReading& idle, const std::string& native) {
         std::string ignore;
         Registry::FileIdentity now;
         const bool same = beginReading(*idle.conn, s_->schema, ignore) && s_->schema == idle.schema &&
                           heldFileIdentity(native, *idle.conn, now) && stillReadsTheFile(idle.identity, now);
-        if (same) {
-            s_->conn = std::move(idle.conn);
-            s_->mapped = idle.mapped;
-            metaKept = now == idle.identity && idle.meta.layout == kTypedLayout;
-            if (metaKept)
-                s_->meta = std::move(idle.meta);
-            s_->identity = now;
-        } else {
+        if (!same) {
             idle.conn->exec("ROLLBACK", ignore);
             idle.conn.reset();
+            return false;
         }
+        s_->conn = std::move(idle.conn);
+        s_->mapped = idle.mapped;
+        metaKept = now == idle.identity && idle.meta.layout == kTypedLayout;
+        if (metaKept) {
+            s_->meta = std::move(idle.meta);
+            s_->projections = std::move(idle.projections);
+            passwordKept = idle.password == password;
+        }
+        s_->identity = now;
+        return true;
+    };
+    // A path read again is mostly spelt as the last reading's was: the stat of the file that
+    // tells the connection still reads it also tells the spelt path exists, which is the path
+    // nativePath would resolve it to, so the path is resolved only when that fails.
+    std::string native = spelledNativePath(path);
+    Registry::IdleReading idle;
+    if (!native.empty()) {
+        idle = registry.takeIdleReading(fileKey(native));
+        if (!(idle.conn && idle.native == native && takeIdle(idle, native)))
+            native.clear();
     }
+    if (native.empty()) {
+        native = nativePath(path);
+        if (!idle.conn || fileKey(idle.native) != fileKey(native))
+            idle = registry.takeIdleReading(fileKey(native));
+        if (idle.conn && idle.native == native)
+            takeIdle(idle, native);
+    }
+    s_->native = native;
+    s_->key = fileKey(native);
     // A file of the untyped layout is converted first and then read as it is now.
     // A reused connection is in its reading already, and made the keys when it was new.
     bool begun = s_->conn != nullptr;
@@ -172,7 +197,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
         }
         // Before anything is written to the file: a wrong password converts nothing and makes no
         // key index.
-        if (!passwordMatches(s_->meta, password)) {
+        if (!passwordKept && !passwordMatches(s_->meta, password)) {
             error_ = "密码错误";
             return;
         }
@@ -204,6 +229,7 @@ TableReading::TableReading(const std::string& path, const std::string& password)
         s_->healthy = true;
     }
     s_->stampDue = true;
+    s_->password = password;
     ok_ = true;
 }
 
@@ -218,7 +244,8 @@ TableReading::~TableReading() {
     const bool ended = runKept(*s_->conn, "COMMIT", ignore);
     if (ended && ok_ && s_->healthy && s_->conn->keptStatements() <= kKeptReadingStatements)
         detail::Registry::instance().keepIdleReading(
-            s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped, std::move(s_->meta)});
+            s_->key, {std::move(s_->conn), s_->identity, s_->schema, s_->mapped, std::move(s_->meta), s_->native,
+                      std::move(s_->password), std::move(s_->projections)});
 }
 
 const std::string& TableReading::stamp() const {
@@ -280,22 +307,35 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     bool ok = testTerms(s_->meta, tests, where, binds, err);
     detail::Conn& conn = *s_->conn;
     // The Row of a walk over some fields holds those alone.
-    TableMeta read;
-    std::string columns = "\"__rid\"";
-    for (size_t i = 0; ok && i < fields.size(); ++i) {
-        const int pos = s_->meta.find(fields[i]);
-        if (pos < 0) {
-            err = "字段“" + fields[i] + "”不存在";
-            ok = false;
-            break;
+    const ReadProjection* projection = nullptr;
+    for (const ReadProjection& kept : s_->projections)
+        if (kept.fields == fields)
+            projection = &kept;
+    if (ok && !fields.empty() && !projection) {
+        ReadProjection made;
+        made.fields = fields;
+        made.select = "SELECT \"__rid\"";
+        for (const std::string& name : fields) {
+            const int pos = s_->meta.find(name);
+            if (pos < 0) {
+                err = "字段“" + name + "”不存在";
+                ok = false;
+                break;
+            }
+            made.read.fields.push_back(s_->meta.fields[pos]);
+            made.select += "," + columnName(pos);
         }
-        read.fields.push_back(s_->meta.fields[pos]);
-        columns += "," + columnName(pos);
+        made.select += " FROM \"main\".\"data\"";
+        made.read.rebuildNames();
+        if (ok) {
+            if (s_->projections.size() >= kKeptProjections)
+                s_->projections.erase(s_->projections.begin());
+            s_->projections.push_back(std::move(made));
+            projection = &s_->projections.back();
+        }
     }
-    read.rebuildNames();
-    const TableMeta& rowMeta = fields.empty() ? s_->meta : read;
-    const std::string select = fields.empty() ? selectAllSql("main", s_->meta)
-                                              : "SELECT " + columns + " FROM \"main\".\"data\"";
+    const TableMeta& rowMeta = projection ? projection->read : s_->meta;
+    const std::string select = projection ? projection->select : selectAllSql("main", s_->meta);
     const std::string sql =
         select + " WHERE \"__del\"=0" + where + (order == WalkOrder::Table ? " ORDER BY \"__rid\"" : "");
     // A walk over much of a big file (all of it, or a year of it) reads it faster through a memory

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "bills/core/tables.h"
+#include "partners/partners.h"
+#include "support/raw_table_file.h"
 #include "party_tables_fixture.h"
 #include "runtime/data/file_ops.h"
 #include "support/query_plans.h"
@@ -110,6 +112,29 @@ TEST_F(BillSequenceTablesTest, ReadsSearchTheNumberKeys) {
                 << path << " " << bills << "\n" << testsupport::shownPlans(numberPlans);
         }
     }
+}
+
+// The kept bill headers and the card documents are both kept in "<year letters>spltt.edb" files:
+// each file gets the keys of its own table, whichever area declared its keys first.
+TEST_F(BillSequenceTablesTest, KeptHeadersAndCardDocumentsShareTheirFilesEndingsKeys) {
+    partners::cardDocumentFields();
+    bills::keptHeaderTable();
+    rt::createFolder("spk");
+    const std::string kept = bills::keptHeaderPath("xsk", "bjbf"), cards = "spk\\bjbfspltt.edb";
+    rt::TableSession s;
+    ASSERT_TRUE(s.createTable(kept, bills::keptHeaderTable().fields));
+    ASSERT_TRUE(s.createTable(cards, partners::cardDocumentFields()));
+    // 日期 and 单据号 of the headers (f1, f3); 日期 and 单据编号 of the documents (f1, f3).
+    for (const std::string& path : {kept, cards}) {
+        std::vector<std::string> made = testsupport::rawTableIndexes(rt::nativePath(path));
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, (std::vector<std::string>{"key_0_2", "key_2"})) << path;
+    }
+    const auto keys = rt::declaredKeyIndexes("bjbfspltt.edb");
+    for (const std::vector<std::string>& key : std::vector<std::vector<std::string>>{
+             {bills::kKeptNumber}, {bills::kKeptDate, bills::kKeptNumber}, {partners::kCardDocNumber},
+             {partners::kCardDocDate, partners::kCardDocNumber}})
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key.back();
 }
 
 TEST_F(BillSequenceTablesTest, UnreadableTableMakesNoNumber) {

@@ -102,8 +102,9 @@ TEST_F(CashierWork, ACashiersRowsAreReadThroughThePayeeKey) {
         ASSERT_TRUE(rows);
         EXPECT_EQ(rows->moneyIn.size(), 10u);
     }, paths.cashInTable);
-    ASSERT_FALSE(moved.empty());
-    EXPECT_TRUE(testsupport::everyPlanSearches({moved.front()}, "key_", "f4=?")) << testsupport::shownPlans(moved);
+    // The hand-over reads the cashier's live rows and removes them through the key too.
+    ASSERT_EQ(moved.size(), 2u) << testsupport::shownPlans(moved);
+    EXPECT_TRUE(testsupport::everyPlanSearches(moved, "key_", "f4=?")) << testsupport::shownPlans(moved);
 }
 
 // The work table holds exactly these stored values, type included (a zero is stored as 0): the shift's

@@ -6,6 +6,7 @@
 #include "partners/core/card_password.h"
 #include "partners/core/card_rules.h"
 #include "supplier_folder_fixture.h"
+#include "support/query_plans.h"
 #include "support/unread_table.h"
 
 namespace partnerstest {
@@ -50,6 +51,53 @@ TEST_F(CardRulesTest, CardNumbersCountPerDayAndNeverMeetAcrossDatesThatReadAlike
     EXPECT_EQ(topUp("800002", "20", {2024, 11, 1}).docNumber, "CZ80000224111t2");
     // No leading zeros: 7 March.
     EXPECT_EQ(topUp("800002", "20", {2024, 3, 7}).docNumber, "CZ8000022437t1");
+}
+
+// A year's documents grow with the shop: the next number reads the documents of its day and those
+// whose numbers begin as it does through the table's keys, and counts as the whole table would.
+TEST_F(CardRulesTest, TheNextCardNumberReadsTheDaysDocumentsThroughTheKeys) {
+    const std::string path = cardDocPath(2024);
+    {
+        rt::TableSession s;
+        ASSERT_TRUE(s.createTable(path, partners::cardDocumentFields()) && s.open(path, "") &&
+                    s.setPassword(password_));
+        rt::TableBatch batch = s.batch();
+        for (int i = 0; i < 300; ++i) {
+            const rt::DateTime d{2024, 1 + i % 12, 1 + i % 28};
+            std::vector<rt::Value> row(partners::kCardDocFieldCount);
+            row[0] = rt::Value(d);
+            row[1] = rt::Value("充值");
+            row[2] = rt::Value("CZ8000" + std::to_string(i % 7) + "24" + std::to_string(d.month) +
+                               std::to_string(d.day) + "t" + std::to_string(1 + i / 84));
+            row[7] = rt::Value(1 + i / 84);
+            ASSERT_TRUE(s.append(row));
+        }
+        // A serial of the day above any number's, and a number of 1 November that reads as one of
+        // 11 January.
+        std::vector<rt::Value> row(partners::kCardDocFieldCount);
+        row[0] = rt::Value(rt::DateTime{2024, 3, 3});
+        row[2] = rt::Value("CZ800009243 3t1");
+        row[7] = rt::Value(9);
+        ASSERT_TRUE(s.append(row));
+        row[0] = rt::Value(rt::DateTime{2024, 11, 1});
+        row[2] = rt::Value("CZ80000624111t5");
+        row[7] = rt::Value(5);
+        ASSERT_TRUE(s.append(row));
+        ASSERT_TRUE(batch.commit());
+    }
+    rt::TableSession s;
+    std::vector<partners::CardDocNumber> numbers;
+    const auto plans = testsupport::queryPlansOf([&] {
+        numbers.push_back(partners::makeCardDocNumber(s, path, password_, "CZ", "800001", 2024, 3, 3));
+        numbers.push_back(partners::makeCardDocNumber(s, path, password_, "CZ", "800006", 2024, 1, 11));
+        numbers.push_back(partners::makeCardDocNumber(s, path, password_, "CZ", "800001", 2024, 2, 29));
+    }, path);
+    ASSERT_EQ(numbers.size(), 3u);
+    EXPECT_EQ(numbers[0].number, "CZ800001243" "3t10");
+    EXPECT_EQ(numbers[1].number, "CZ80000624111t6");
+    EXPECT_EQ(numbers[2].number, "CZ800001242" "29t1");
+    ASSERT_EQ(plans.size(), 6u);
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << testsupport::shownPlans(plans);
 }
 
 TEST_F(CardRulesTest, OpeningWritesTheCardTheDocumentTheReconciliationAndTwoVoucherLines) {

@@ -118,6 +118,20 @@ TEST_F(PayrollStores, SheetsAreReadThroughTheirKey) {
     ASSERT_EQ(plans.size(), 2u);
     EXPECT_TRUE(testsupport::everyPlanSearches({plans[0]}, "key_", "f1=? AND f2=? AND f3=?"))
         << testsupport::shownPlans(plans);
+
+    // Saving a month's sheet finds the sheet it rewrites through the key as well.
+    const auto saved = testsupport::queryPlansOf([&] {
+        EXPECT_TRUE(sheets.save({"店3", "2001", "5", "9!9", "乙", "2", "2", "1"}));
+        EXPECT_TRUE(sheets.save({"店3", "2009", "5", "1!1", "丙", "1", "1", "0"}));
+    }, ctx.sheetsPath());
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_TRUE(testsupport::everyPlanSearches(saved, "key_", "f1=? AND f2=? AND f3=?"))
+        << testsupport::shownPlans(saved);
+    const auto rewritten = sheets.find("店3", "2001", "5");
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->body, "9!9");
+    EXPECT_TRUE(sheets.find("店3", "2009", "5"));
+    EXPECT_EQ(testsupport::tableRecords(ctx.sheetsPath(), ctx.tablePassword).size(), 241u);
 }
 
 TEST_F(PayrollStores, AKeyFieldThatIsNotATextFailsTheReadWithAMessage) {

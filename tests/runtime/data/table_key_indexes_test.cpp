@@ -157,6 +157,19 @@ std::vector<int> passingNumbers(const std::string& path, const std::vector<Store
     return out;
 }
 
+// True when the key on Y, M and a third field narrows what the tests reach: a whole number of Y,
+// and every number test a whole number (a whole-number field is never a number with a fraction:
+// SQLite reads no record for that).
+bool keyNarrows(const std::vector<StoredTest>& tests) {
+    const auto whole = [](const StoredTest& t) {
+        return t.kind == StoredTest::Kind::NumberIs && std::fabs(t.number) < 2147483647.0 &&
+               std::fabs(t.number - std::round(t.number)) <= 1e-7;
+    };
+    return std::any_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.field == "Y" && whole(t); }) &&
+           std::all_of(tests.begin(), tests.end(),
+                       [&](const StoredTest& t) { return t.kind != StoredTest::Kind::NumberIs || whole(t); });
+}
+
 class KeyIndexes : public ::testing::Test {
 protected:
     void SetUp() override { declare(); }
@@ -175,6 +188,43 @@ protected:
         s.closeAll();
         declare();
         return path;
+    }
+    // The odd-valued file, made once in "odd", and two copies of it for the case `name`: one in a
+    // folder of that name, one in its "copy" folder.
+    std::string oddOriginal() {
+        const std::string path = dir.file("odd") + "\\" + kName;
+        if (!rt::exists(path)) {
+            rt::createFolder(dir.file("odd"));
+            oddValuedFile(path);
+        }
+        return path;
+    }
+    std::pair<std::string, std::string> oddCopies(const std::string& name) {
+        const std::string folder = dir.file(name);
+        rt::createFolder(folder);
+        rt::createFolder(folder + "\\copy");
+        const std::string one = folder + "\\" + kName, other = folder + "\\copy\\" + kName;
+        EXPECT_TRUE(rt::copyTableFiles(oddOriginal(), one));
+        EXPECT_TRUE(rt::copyTableFiles(oddOriginal(), other));
+        return {one, other};
+    }
+    // Runs `check` on each of oddCases, with a routine that passes what its tests pass and the two
+    // copies of the odd file made for it (in folders named `name` and the case's number).
+    using OddCheck = std::function<void(const std::vector<StoredTest>& tests, const rt::ConditionRoutine& passes,
+                                        const std::string& one, const std::string& other)>;
+    void eachOddCase(const std::string& name, const OddCheck& check) {
+        const std::vector<std::vector<StoredTest>> cases = oddCases();
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const std::vector<StoredTest>& tests = cases[i];
+            SCOPED_TRACE(i);
+            const auto copies = oddCopies(name + std::to_string(i));
+            check(tests, [&](const rt::Row& row) {
+                return std::all_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.passes(row); });
+            }, copies.first, copies.second);
+        }
+    }
+    static std::vector<std::string> ridsLeft(const std::string& path) {
+        return testsupport::rawTableTexts(path, "SELECT \"__rid\" FROM \"data\" ORDER BY \"__rid\"");
     }
     testsupport::TempDir dir;
 };
@@ -527,25 +577,9 @@ TEST_F(KeyIndexes, AMonthBoundPassesWhatTheRecordsReadAs) {
 // and a pack take, whatever the stored values were, and it and the count before it search a key
 // whenever a test of a whole year can lead one.
 TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWholeTable) {
-    const auto left = [](const std::string& path) {
-        return testsupport::rawTableTexts(path, "SELECT \"__rid\" FROM \"data\" ORDER BY \"__rid\"");
-    };
-    rt::createFolder(dir.file("odd"));
-    const std::string original = dir.file("odd") + "\\" + kName;
-    oddValuedFile(original);
-    const std::vector<std::vector<StoredTest>> cases = oddCases();
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const std::vector<StoredTest>& tests = cases[i];
-        SCOPED_TRACE(i);
-        const auto passes = [&](const rt::Row& row) {
-            return std::all_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.passes(row); });
-        };
-        const std::string folder = dir.file("case" + std::to_string(i));
-        rt::createFolder(folder);
-        const std::string marked = folder + "\\" + kName, removed = folder + "\\copy\\" + kName;
-        rt::createFolder(folder + "\\copy");
-        ASSERT_TRUE(rt::copyTableFiles(original, marked));
-        ASSERT_TRUE(rt::copyTableFiles(original, removed));
+    const auto left = ridsLeft;
+    eachOddCase("case", [&](const std::vector<StoredTest>& tests, const rt::ConditionRoutine& passes,
+                             const std::string& marked, const std::string& removed) {
         rt::TableSession s;
         ASSERT_TRUE(s.open(marked, ""));
         const int expected = s.deleteWhere(passes);
@@ -570,22 +604,52 @@ TEST_F(KeyIndexes, ARemovalTheIndexServesTakesWhatDeleteAndPackTakeAndReadsNoWho
         });
         s.closeAll();
         EXPECT_EQ(left(removed), left(marked));
-        // A whole-number field is never a number with a fraction: SQLite reads no record for that.
-        const auto whole = [](const StoredTest& t) {
-            return t.kind == StoredTest::Kind::NumberIs && std::fabs(t.number) < 2147483647.0 &&
-                   std::fabs(t.number - std::round(t.number)) <= 1e-7;
-        };
-        const bool narrows =
-            std::any_of(tests.begin(), tests.end(), [&](const StoredTest& t) { return t.field == "Y" && whole(t); }) &&
-            std::all_of(tests.begin(), tests.end(),
-                        [&](const StoredTest& t) { return t.kind != StoredTest::Kind::NumberIs || whole(t); });
+        const bool narrows = keyNarrows(tests);
         const bool yearless = std::none_of(tests.begin(), tests.end(), [](const StoredTest& t) { return t.field == "Y"; });
         ASSERT_EQ(plans.size(), 3u);
         if (narrows)
             EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_0_1_")) << testsupport::shownPlans(plans);
         if (yearless)
             for (const rt::QueryPlan& plan : plans) EXPECT_TRUE(testsupport::scansRecords(plan)) << plan.steps;
-    }
+    });
+}
+
+// The first record a key finds is the first the tests pass in table order, whatever the stored
+// values look like; it becomes the current record, and removing the passing records after it
+// takes what deleting those after its record number and packing take, it and those before it
+// staying. SQLite finds both through the key.
+TEST_F(KeyIndexes, TheFirstPassingRecordAndThoseAfterItAreWhatTheRecordNumbersSay) {
+    const auto left = ridsLeft;
+    eachOddCase("first", [&](const std::vector<StoredTest>& tests, const rt::ConditionRoutine& passes,
+                             const std::string& walked, const std::string& planned) {
+        rt::TableSession s;
+        ASSERT_TRUE(s.open(walked, ""));
+        int first = 0;
+        s.countWhere([&](const rt::Row& row) {
+            if (first == 0 && passes(row)) first = row.recordNumber();
+            return false;
+        });
+        const int after = s.deleteWhere([&](const rt::Row& row) { return row.recordNumber() > first && passes(row); });
+        ASSERT_TRUE(s.pack());
+        ASSERT_TRUE(s.open(planned, ""));
+        const auto plans = testsupport::queryPlansOf([&] {
+            ASSERT_EQ(s.findFirstPassing(tests), first > 0 ? 1 : 0);
+            if (first == 0) {
+                EXPECT_TRUE(s.isPastEnd());
+                EXPECT_EQ(s.removePassingAfterCurrent(tests), -1);
+                return;
+            }
+            EXPECT_EQ(s.recordNumber(), first);
+            EXPECT_EQ(s.removePassingAfterCurrent(tests), first > 0 ? after : 0);
+            EXPECT_EQ(s.recordNumber(), first);
+        });
+        s.closeAll();
+        EXPECT_EQ(left(planned), left(walked));
+        const bool narrows = keyNarrows(tests);
+        ASSERT_EQ(plans.size(), first > 0 ? 2u : 1u);
+        if (narrows)
+            EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_0_1_")) << testsupport::shownPlans(plans);
+    });
 }
 
 // A store kept open while another connection drops its keys and makes one again: each removal

@@ -340,6 +340,59 @@ TEST_F(StoredCopies, AReadingAfterAChangeReadsTheNewStateWhateverMadeIt) {
     rt::declareKeyIndexes("src.edb", {});
 }
 
+// A reading that takes the connection the last one left still checks the password it is given,
+// and a path spelt otherwise (a capital letter where the file has none, a "." part, '\\' for '/')
+// reads the same file, on the last reading's connection or a new one.
+TEST_F(StoredCopies, AReadingOnTheLastOnesConnectionChecksItsPasswordAndItsPath) {
+    const auto names = [&](const std::string& path, const std::string& password) {
+        std::vector<std::string> out;
+        rt::TableReading reading(path, password);
+        if (!reading.ok()) return std::vector<std::string>{reading.error()};
+        EXPECT_TRUE(reading.walk({{K::TextIs, "NO", "LS1", 0, {}, {}}},
+                                 [&](const Row& row) { out.push_back(row.text("NO")); }));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    const std::string folder = src.substr(0, src.rfind('/'));
+    for (const std::string& path : {src, folder + "/SRC.edb", folder + "/./src.edb", folder + "\\src.edb"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(names(path, "pw"), Names{"LS1"});
+        EXPECT_EQ(names(path, "not it"), Names{"密码错误"});
+        EXPECT_EQ(names(path, ""), Names{"密码错误"});
+        EXPECT_EQ(names(path, "pw"), Names{"LS1"});
+    }
+    EXPECT_EQ(names(folder + "/sub/../src.edb", "pw"), Names{"LS1"});
+}
+
+// A walk over some fields reads those fields of the file as the reading finds it: the lists of
+// fields a reading made for its walks are not taken for another structure, here the same file
+// with two fields renamed so that one's name now names the other.
+TEST_F(StoredCopies, AWalkOverSomeFieldsReadsThemWhereTheFileHoldsThem) {
+    const auto walked = [&](const std::vector<std::string>& fields) {
+        std::vector<std::string> out;
+        rt::TableReading reading(src, "pw");
+        EXPECT_TRUE(reading.ok()) << reading.error();
+        EXPECT_TRUE(reading.walk({{K::DayBetween, "DAY", {}, 0, {2026, 1, 2}, {2026, 1, 2}}}, [&](const Row& row) {
+            for (const std::string& f : fields) out.push_back(row.text(f));
+        }, fields));
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(walked({"NO"}), Texts{"LS2"});
+        EXPECT_EQ(walked({"AMT", "NO"}), (Texts{"-3.25", "LS2"}));
+        EXPECT_EQ(walked({"NO", "KIND"}), (Texts{"LS2", "20"}));
+    }
+    ASSERT_TRUE(db.open(src, "pw") && db.renameField("NO", "NR") && db.renameField("AMT", "NO"));
+    db.close(src);
+    EXPECT_EQ(walked({"NO"}), Texts{"-3.25"});
+    EXPECT_EQ(walked({"NR", "NO"}), (Texts{"LS2", "-3.25"}));
+    EXPECT_EQ(walked({"NO", "KIND"}), (Texts{"-3.25", "20"}));
+    rt::TableReading reading(src, "pw");
+    EXPECT_FALSE(reading.walk({}, [](const Row&) {}, {"NO", "AMT"}));
+    EXPECT_EQ(reading.error(), "字段“AMT”不存在");
+}
+
 // A reading's copy of its file is the state the reading sees, a table of its own that opens with
 // the file's password and takes nothing the file commits later; it replaces the table at its path
 // and reads every stored test a reading of the file reads. A reading that failed gives no copy.

@@ -70,6 +70,10 @@ common::TableStore<HeldBillRecord> heldStore(BillModule& m) {
 auto heldNumberIs(const std::string& number) {
     return [number](const rt::Row& row) { return row.text(kHeldNumber) == number; };
 }
+// The same as a test, which the held bills' number key finds.
+std::vector<rt::StoredTest> heldNumberTests(const std::string& number) {
+    return {rt::StoredTest::textIs(kHeldNumber, number)};
+}
 
 // True when a held bill other than `except`, or a kept bill, has the number.
 std::optional<bool> takenByAnotherBill(BillModule& m, const std::string& number, const std::string& except) {
@@ -171,7 +175,7 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
         module.state.billOperationOk = store.append(newRecord(module, plan.number, header)) ? 1 : 0;
         break;
     case HeldNumberAction::Renumber: {
-        auto current = store.find(heldNumberIs(cells.held));
+        auto current = store.findPassing(heldNumberTests(cells.held));
         module.state.billOperationOk = 0;
         if (!current) break;
         HeldBillRecord r = *current;
@@ -223,7 +227,7 @@ RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const Held
     }
     const RuleResult failed = RuleResult::failure(kHeldSaveFailedMessage, NoticeIcon::Question);
     auto store = heldStore(module);
-    auto current = store.find(heldNumberIs(cells.held));
+    auto current = store.findPassing(heldNumberTests(cells.held));
     if (!current) return failed;
     HeldBillRecord r = *current;
     r.number = newNumber;
@@ -264,7 +268,7 @@ std::optional<RuleResult> heldBillModifyRefusal(BillModule& module, const std::s
     if (deposit == 0) return std::nullopt;
     // An executed order books its new deposit at once, so the chart must take it; the held bill
     // is not written when it cannot, or it would settle a deposit the books never took in.
-    const auto current = heldStore(module).find(heldNumberIs(heldNumber));
+    const auto current = heldStore(module).findPassing(heldNumberTests(heldNumber));
     if (!current || current->state == static_cast<int>(HeldBillState::InEntry)) return std::nullopt;
     if (auto missing = posting::depositChartRefusal(module.session, module.context.billAcctFolder,
                                                     module.context.billDbPassword, type))
@@ -318,7 +322,7 @@ RuleResult deleteBill(BillModule& module, const std::string& number) {
     OrderDepositPlan deposit;
     if (isOrderType(type)) {
         auto store = heldStore(module);
-        const std::optional<HeldBillRecord> current = store.find(heldNumberIs(number));
+        const std::optional<HeldBillRecord> current = store.findPassing(heldNumberTests(number));
         if (!store.lastError().empty()) return failed;
         HeldBillRecord gone;
         gone.number = number;

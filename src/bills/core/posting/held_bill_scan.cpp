@@ -57,7 +57,7 @@ std::string newestHeldBillInEntry(BillModule& module, std::string* error) {
 std::optional<HeldBillRecord> findHeldBill(BillModule& module, const std::string& path, const std::string& number) {
     if (!rt::exists(path)) return std::nullopt;
     common::TableStore<HeldBillRecord> store(module.session, path, module.context.billDbPassword);
-    return store.find([&](const rt::Row& row) { return row.text(kHeldNumber) == number; });
+    return store.findPassing({rt::StoredTest::textIs(kHeldNumber, number)});
 }
 
 bool isEmptyHeldBill(const HeldBillRecord& record) {

@@ -18,8 +18,9 @@ using common::NoticeIcon;
 using common::RuleResult;
 using DepositRows = std::vector<common::ReconciliationRecord>;
 
-auto isDepositRowOf(const std::string& number) {
-    return [number](const rt::Row& row) { return row.text(common::kReconcileDocNo) == number; };
+// The tests that pass the deposit rows under a number, which the tables' number key finds.
+std::vector<rt::StoredTest> depositRowsOf(const std::string& number) {
+    return {rt::StoredTest::textIs(common::kReconcileDocNo, number)};
 }
 
 // The rows of a table under a number; a table not made yet has none. nullopt, with *error, when
@@ -229,7 +230,8 @@ RuleResult carrySinceHandOver(rt::TableSession& session, const OrderDepositPlan&
 
     // The live deposit rows under the number are the order's since the hand-over: the first takes
     // what is still to count on its number and party now, the others go.
-    const auto first = rows.findWithNumber(isDepositRowOf(c.numberBefore));
+    const std::vector<rt::StoredTest> underBefore = depositRowsOf(c.numberBefore);
+    const std::optional<common::ReconciliationRecord> first = rows.findPassing(underBefore);
     if (!rows.lastError().empty()) return tableFailure(rows.lastError());
     const rt::DateTime day = dayOf(c.bookedOn);
     const std::string payee = c.after && c.after->maker ? *c.after->maker : p.operatorName;
@@ -245,21 +247,16 @@ RuleResult carrySinceHandOver(rt::TableSession& session, const OrderDepositPlan&
     int removed = 0;
     bool firstKept = false;
     if (first && c.after && rest[now] > 0) {
-        const int at = first->first;
-        common::ReconciliationRecord row = first->second;
+        common::ReconciliationRecord row = *first;
         row.docNo = now.first;
         row.partner = now.second;
         row.cash = common::fenToYuan(rest[now]);
         if (c.after->maker) row.payee = *c.after->maker;
-        if (rows.replaceWhere([at](const rt::Row& r) { return r.recordNumber() == at; }, row) != 1)
-            return tableFailure(rows.lastError());
+        if (rows.replaceFirstPassing(underBefore, row, &removed) != 1) return tableFailure(rows.lastError());
         rest[now] = 0;
         firstKept = true;
-        removed = rows.removeWhere([&, at](const rt::Row& r) {
-            return r.recordNumber() > at && r.text(common::kReconcileDocNo) == c.numberBefore;
-        });
     } else if (first) {
-        removed = rows.removeWhere(isDepositRowOf(c.numberBefore));
+        removed = rows.removePassing(underBefore);
     }
     if (removed < 0) return tableFailure(rows.lastError());
     if (removed > 0 || (first && !firstKept)) {
@@ -285,25 +282,21 @@ RuleResult carryOrderDeposit(rt::TableSession& session, const OrderDepositPlan& 
         if (const RuleResult r = carrySinceHandOver(session, plan); !r) return r;
     } else if (plan.writesRows) {
         common::TableStore<common::ReconciliationRecord> store(session, p.reconcilePath, p.password);
-        const auto first = store.findWithNumber(isDepositRowOf(c.numberBefore));
+        const std::vector<rt::StoredTest> underBefore = depositRowsOf(c.numberBefore);
+        const std::optional<common::ReconciliationRecord> first = store.findPassing(underBefore);
         if (!store.lastError().empty()) return tableFailure(store.lastError());
         int removed = 0;
         if (!c.after) {
-            removed = store.removeWhere(isDepositRowOf(c.numberBefore));
+            removed = store.removePassing(underBefore);
         } else if (first) {
-            const int at = first->first;
-            common::ReconciliationRecord row = first->second;
+            common::ReconciliationRecord row = *first;
             row.docNo = c.after->number;
             row.partner = c.after->party;
             row.cash = common::fenToYuan(c.after->amount);
             if (c.after->date) row.date = dayOf(*c.after->date);
             if (c.after->maker) row.payee = *c.after->maker;
-            if (store.replaceWhere([at](const rt::Row& r) { return r.recordNumber() == at; }, row) != 1)
-                return tableFailure(store.lastError());
             // The rows after the first are copies of the one deposit.
-            removed = store.removeWhere([&, at](const rt::Row& r) {
-                return r.recordNumber() > at && r.text(common::kReconcileDocNo) == c.numberBefore;
-            });
+            if (store.replaceFirstPassing(underBefore, row, &removed) != 1) return tableFailure(store.lastError());
         } else if (c.after->amount != 0) {
             common::ReconciliationRecord row;
             row.date = dayOf(c.after->date.value_or(c.bookedOn));

@@ -23,6 +23,8 @@ using common::RuleResult;
 auto numberIs(const std::string& number) {
     return [number](const rt::Row& row) { return row.text(kHeldNumber) == number; };
 }
+// The same as a test, which the held bills' number key finds.
+std::vector<rt::StoredTest> numberTests(const std::string& number) { return {rt::StoredTest::textIs(kHeldNumber, number)}; }
 
 std::string dateOnly(const rt::DateTime& d) { return rt::dateText({d.year, d.month, d.day}); }
 
@@ -62,7 +64,7 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
     if (change.shown && !order && std::fabs(change.deposit) > 1e-7) return refuse(posting::kDepositOrderTypeMessage);
 
     common::TableStore<HeldBillRecord> held(s, heldPath, pw);
-    const std::optional<HeldBillRecord> before = held.find(numberIs(change.number));
+    const std::optional<HeldBillRecord> before = held.findPassing(numberTests(change.number));
     if (!before) return std::nullopt;
     // Every state after entry is an executed order's: its deposit row and its books follow the
     // deposit stored with the state, whichever step stores it. A later step that leaves the
@@ -100,7 +102,7 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
     members.insert(members.end(), deposit.files.begin(), deposit.files.end());
     std::optional<HeldBillRecord> stored;
     const bool ok = inOneTransaction(module, members, [&] {
-        auto record = held.find(numberIs(change.number));
+        auto record = held.findPassing(numberTests(change.number));
         if (!record) return false;
         record->state = static_cast<int>(change.state);
         record->deposit = change.deposit;
