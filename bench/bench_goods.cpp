@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QApplication>
@@ -107,26 +110,41 @@ void useShop(const benchmark::State& state) {
 
 void sizes(benchmark::internal::Benchmark* b) { b->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond); }
 
-// Everything the user waits for from opening the module to the listed category.
+// The timed work of the cases below and of their floor is each a routine of its own, so that an
+// instruction count (callgrind --toggle-collect) can take it alone, without the making of the shop.
+
+// Everything the user waits for from opening the module to the listed category; false when the
+// module did not open.
+[[gnu::noinline]] bool openModuleAndListOnce(benchmark::State& state, int listed) {
+    goods::GoodsModule module;
+    if (!openModule(module)) {
+        state.SkipWithError("the goods module did not open");
+        return false;
+    }
+    goods::GoodsNavigatorWindow nav(module);
+    nav.categoryTree()->setCurrent(0);
+    if (nav.goodsGrid()->rowCount() != listed) state.SkipWithError("wrong number of rows listed");
+    benchmark::DoNotOptimize(nav.goodsGrid()->text(listed - 1, 0));
+    return true;
+}
+
 void BM_OpenModuleAndListCategory(benchmark::State& state) {
     useShop(state);
     const int listed = listedRows(state);
-    for (auto _ : state) {
-        goods::GoodsModule module;
-        if (!openModule(module)) {
-            state.SkipWithError("the goods module did not open");
-            break;
-        }
-        goods::GoodsNavigatorWindow nav(module);
-        nav.categoryTree()->setCurrent(0);
-        if (nav.goodsGrid()->rowCount() != listed) state.SkipWithError("wrong number of rows listed");
-        benchmark::DoNotOptimize(nav.goodsGrid()->text(listed - 1, 0));
-    }
+    for (auto _ : state)
+        if (!openModuleAndListOnce(state, listed)) break;
 }
 BENCHMARK(BM_OpenModuleAndListCategory)->Apply(sizes)->Iterations(5);
 BENCHMARK(BM_OpenModuleAndListCategory)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Only the listing: choosing the category in an open navigator until its goods are in the grid.
+[[gnu::noinline]] void listInNavigatorOnce(benchmark::State& state, goods::GoodsNavigatorWindow& nav, int listed) {
+    nav.categoryTree()->setCurrent(-1);
+    nav.categoryTree()->setCurrent(0);
+    if (nav.goodsGrid()->rowCount() != listed) state.SkipWithError("wrong number of rows listed");
+    benchmark::DoNotOptimize(nav.goodsGrid()->text(listed - 1, 0));
+}
+
 void BM_ListCategoryInNavigator(benchmark::State& state) {
     useShop(state);
     const int listed = listedRows(state);
@@ -136,12 +154,7 @@ void BM_ListCategoryInNavigator(benchmark::State& state) {
         return;
     }
     goods::GoodsNavigatorWindow nav(module);
-    for (auto _ : state) {
-        nav.categoryTree()->setCurrent(-1);
-        nav.categoryTree()->setCurrent(0);
-        if (nav.goodsGrid()->rowCount() != listed) state.SkipWithError("wrong number of rows listed");
-        benchmark::DoNotOptimize(nav.goodsGrid()->text(listed - 1, 0));
-    }
+    for (auto _ : state) listInNavigatorOnce(state, nav, listed);
 }
 BENCHMARK(BM_ListCategoryInNavigator)->Apply(sizes)->Iterations(10);
 
@@ -251,62 +264,152 @@ void BM_RawSqliteListCategoryIntoGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSqliteListCategoryIntoGrid)->Apply(sizes)->Iterations(10);
 
+// The piece of `text` from `from` to the next `separator` (or the end), `from` moved past that
+// separator; npos once the last piece is taken.
+std::string_view nextPiece(std::string_view text, char separator, size_t& from) {
+    const size_t at = text.find(separator, from);
+    const std::string_view piece = text.substr(from, at == std::string_view::npos ? at : at - from);
+    from = at == std::string_view::npos ? at : at + 1;
+    return piece;
+}
+
+// A unit's figure counts as a base unit's when it reads as 0 or 1 (a name, not a number, reads as 0).
+bool floorBaseFigure(std::string_view field) {
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    double x = 0;
+    if (std::from_chars(field.data(), field.data() + field.size(), x).ec != std::errc()) x = 0;
+    return std::fabs(x) < 1e-9 || std::fabs(x - 1) < 1e-9;
+}
+
+std::string_view columnView(sqlite3_stmt* st, int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st, c)))
+             : std::string_view();
+}
+
+// A navigator row as the grid takes it: its 15 texts and the columns whose check marks are set.
+struct FloorRow {
+    std::vector<std::string> texts;
+    std::vector<int> checked;
+};
+
+// The navigator row of the statement's code, name, shortcut, flags, units and header (columns 0 … 5),
+// every derived column worked out here on its own: the flags' items 1 to 5 tick the managed columns
+// 3 … 7 (item 1 unless blank or "0", the others when "1"), item 7 停售 and item 8 套件; the base unit
+// is the name of the first unit whose list holds a 0 or a 1 (the name itself counting as 0), all the
+// unit names are joined by "/", and the header's two "&" halves stand in the last two columns.
+FloorRow floorNavigatorRow(sqlite3_stmt* st) {
+    FloorRow row{std::vector<std::string>(goods::kNavigatorColumns), {}};
+    for (int k = 0; k < 3; ++k) row.texts[static_cast<size_t>(k)] = columnView(st, k);
+    const std::string_view flags = columnView(st, 3);
+    for (size_t from = 0, k = 0; !flags.empty() && from != std::string_view::npos && k < 8; ++k) {
+        std::string_view item = nextPiece(flags, '|', from);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        const bool on = k == 0 ? !item.empty() && item != "0" : item == "1";
+        if (on && k != 5) row.checked.push_back(k < 5 ? 3 + static_cast<int>(k) : k == 6 ? 10 : 11);
+    }
+    const std::string_view units = columnView(st, 4);
+    bool baseFound = false;
+    for (size_t from = 0; !units.empty() && from != std::string_view::npos;) {
+        const bool first = from == 0;
+        const std::string_view entry = nextPiece(units, '&', from);
+        const std::string_view name = entry.substr(0, entry.find('!'));
+        if (!first) row.texts[9] += "/";
+        row.texts[9] += name;
+        for (size_t at = 0; !baseFound && at != std::string_view::npos;)
+            if (floorBaseFigure(nextPiece(entry, '!', at))) {
+                row.texts[8] = name;
+                baseFound = true;
+            }
+    }
+    const std::string_view header = columnView(st, 5);
+    const size_t amp = header.find('&');
+    row.texts[13] = header.substr(0, amp);
+    if (amp != std::string_view::npos) row.texts[14] = header.substr(amp + 1, header.find('&', amp + 1) - amp - 1);
+    return row;
+}
+
 // The floor of the whole listing: what the navigator does, on the bare files. The work table
 // (no disk flush, as the program keeps it) is emptied and gets a copy of every goods of the
-// category inside one transaction (the program's category test called by SQLite), the listed
-// texts are read back from it, and the rows go into the grid. The listing rebuilds the work
-// table each time, so a floor without that copy would not be doing the same rows.
+// category inside one transaction (the category's path, or one below it, tested by SQLite on each
+// record), the six fields a row is made of are read back from it, each row's 15 texts and check
+// marks are made from them, and the rows go into the grid. The listing rebuilds the work table each
+// time, so a floor without that copy, or without the derived columns, would not be doing the same
+// rows.
+[[gnu::noinline]] bool floorListingOnce(benchmark::State& state, const std::string& goodsPath,
+                                       const std::string& workPath, rt::Grid& grid) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(workPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError("the work table did not open");
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_stmt* attach = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS \"src\"", -1, &attach, nullptr);
+    sqlite3_bind_text(attach, 1, goodsPath.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(attach);
+    sqlite3_finalize(attach);
+    const std::map<std::string, std::string> column = benchraw::fieldColumns(db, "src");
+    std::string cols;
+    for (size_t i = 0; i < goods::goodsTable().fields.size(); ++i)
+        cols += (i ? ",\"f" : "\"f") + std::to_string(i + 1) + "\"";
+    sqlite3_create_function(
+        db, "picked", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** v) {
+            const unsigned char* t = sqlite3_value_text(v[0]);
+            const std::string_view path = t ? std::string_view(reinterpret_cast<const char*>(t),
+                                                               static_cast<size_t>(sqlite3_value_bytes(v[0])))
+                                            : std::string_view();
+            const std::string_view chosen = "服装";
+            const bool atOrBelow = path.substr(0, chosen.size()) == chosen &&
+                                   (path.size() == chosen.size() || path[chosen.size()] == '\\');
+            sqlite3_result_int(ctx, atOrBelow ? 1 : 0);
+        },
+        nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN; DELETE FROM \"main\".\"data\"", nullptr, nullptr, nullptr);
+    const std::string copy = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + cols +
+                             " FROM \"src\".\"data\" WHERE \"__del\"=0 AND picked(" +
+                             column.at(goods::kGoodsCategory) + ") ORDER BY \"__rid\"";
+    sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr);
+    std::string read = "SELECT ";
+    for (const char* f : {goods::kGoodsCode, goods::kGoodsName, goods::kGoodsShortcut, goods::kGoodsFlags,
+                          goods::kGoodsUnits, goods::kGoodsHeader})
+        read += (read.size() > 7 ? "," : "") + column.at(f);
+    read += " FROM \"main\".\"data\" ORDER BY \"__rid\"";
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(db, read.c_str(), -1, &scan, nullptr);
+    std::vector<FloorRow> rows;
+    while (scan && sqlite3_step(scan) == SQLITE_ROW) rows.push_back(floorNavigatorRow(scan));
+    sqlite3_finalize(scan);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "DETACH DATABASE \"src\"", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    grid.setRowCount(2);
+    grid.setRowCount(2 + static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r)
+        grid.setRowTexts(2 + static_cast<int>(r), std::move(rows[r].texts), rows[r].checked);
+    // The shop's goods all have the units "件!1&箱!12", the header "红!蓝&1!2" and 数量 and 金额 ticked.
+    const int last = grid.rowCount() - 1;
+    if (grid.rowCount() != listedRows(state) || grid.text(last, 8) != "件" || grid.text(last, 9) != "件/箱" ||
+        grid.text(last, 14) != "1!2" || !grid.checked(last, 4) || grid.checked(last, 5))
+        state.SkipWithError("wrong rows listed");
+    benchmark::DoNotOptimize(grid.text(grid.rowCount() - 1, 0));
+    return true;
+}
+
 void BM_RawSqliteListCategoryWithWorkTable(benchmark::State& state) {
     useShop(state);
     const std::string goodsPath = rt::nativePath(goods::goodsTable().pathIn(goodsFolder()));
     const std::string workPath = rt::nativePath(rt::dataRoot() + "\\" + common::kQueryWorkTable);
     rt::Grid grid(nullptr, "表格");
     prepareListingGrid(grid);
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(workPath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-            SQLITE_OK) {
-            state.SkipWithError("the work table did not open");
-            sqlite3_close_v2(db);
-            break;
-        }
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        sqlite3_stmt* attach = nullptr;
-        sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS \"src\"", -1, &attach, nullptr);
-        sqlite3_bind_text(attach, 1, goodsPath.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(attach);
-        sqlite3_finalize(attach);
-        const std::map<std::string, std::string> column = benchraw::fieldColumns(db, "src");
-        std::string cols;
-        for (size_t i = 0; i < goods::goodsTable().fields.size(); ++i)
-            cols += (i ? ",\"f" : "\"f") + std::to_string(i + 1) + "\"";
-        // The category test is the program's own, called by SQLite on each record.
-        sqlite3_create_function(
-            db, "picked", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-            [](sqlite3_context* ctx, int, sqlite3_value** v) {
-                const unsigned char* t = sqlite3_value_text(v[0]);
-                const std::string category = t ? std::string(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v[0]))
-                                               : std::string();
-                sqlite3_result_int(ctx, goods::categoryMatches(category, "服装") ? 1 : 0);
-            },
-            nullptr, nullptr);
-        sqlite3_exec(db, "BEGIN; DELETE FROM \"main\".\"data\"", nullptr, nullptr, nullptr);
-        const std::string copy = "INSERT INTO \"main\".\"data\"(" + cols + ") SELECT " + cols +
-                                 " FROM \"src\".\"data\" WHERE \"__del\"=0 AND picked(" +
-                                 column.at(goods::kGoodsCategory) + ") ORDER BY \"__rid\"";
-        sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr);
-        const std::string read = "SELECT " + column.at(goods::kGoodsCode) + "," + column.at(goods::kGoodsName) + "," +
-                                 column.at(goods::kGoodsShortcut) + " FROM \"main\".\"data\" ORDER BY \"__rid\"";
-        sqlite3_stmt* scan = nullptr;
-        sqlite3_prepare_v2(db, read.c_str(), -1, &scan, nullptr);
-        std::vector<std::vector<std::string>> rows;
-        while (scan && sqlite3_step(scan) == SQLITE_ROW) rows.push_back(listedRow(scan, 0));
-        sqlite3_finalize(scan);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "DETACH DATABASE \"src\"", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db);
-        fillListingGrid(state, grid, rows);
-    }
+    for (int c : {3, 4, 5, 6, 7, 10, 11}) grid.setColumnKind(c, rt::CellKind::Check);
+    for (auto _ : state)
+        if (!floorListingOnce(state, goodsPath, workPath, grid)) break;
 }
 BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Apply(sizes)->Iterations(10);
 BENCHMARK(BM_RawSqliteListCategoryWithWorkTable)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);

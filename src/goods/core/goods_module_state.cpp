@@ -44,12 +44,13 @@ void deriveModulePaths(GoodsModuleState& st, const std::string& folder) {
     st.goodsCommissionTablePath = commissionTable().programPath();
 }
 
-// Opens a table, copies its structure (whole or the named fields) into each target, closes it.
+// Opens one of the module's tables and copies its structure (whole or the named fields) into each
+// target. The table is left open: the module opens all its tables next, and a table already open
+// is only looked at again, where closing it here would make that a second opening of its file.
 void copyStructureOf(rt::TableSession& s, const std::string& source, const std::string& password,
                      const std::vector<std::pair<std::string, std::vector<std::string>>>& targets) {
     if (!s.open(source, password)) return;
     for (const auto& [target, fields] : targets) s.copyStructure(target, fields);
-    s.close(source);
 }
 
 }  // namespace

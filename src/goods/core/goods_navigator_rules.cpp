@@ -17,8 +17,9 @@ bool categoryMatches(const std::string& goodsCategory, const std::string& chosen
 }
 
 bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, const std::string& goodsTablePath,
-                        const std::string& chosenCategory, std::vector<NavigatorRow>* listed) {
+                        const std::string& chosenCategory, std::vector<NavigatorRow>* listed, int* copied) {
     if (listed) listed->clear();
+    if (copied) *copied = -1;
     if (!s.select(workTablePath) || !s.empty()) return false;
     // SQLite tests the category on the stored records and copies the picked ones itself, so no
     // record of the goods table is handed to the program on the way.
@@ -26,7 +27,9 @@ bool fillGoodsWorkTable(rt::TableSession& s, const std::string& workTablePath, c
     inCategory.kind = rt::StoredTest::Kind::PathAtOrBelow;
     inCategory.field = kGoodsCategory;
     inCategory.text = chosenCategory;
-    if (s.appendPassing(goodsTablePath, {inCategory}) < 0) return false;
+    const int n = s.appendPassing(goodsTablePath, {inCategory});
+    if (n < 0) return false;
+    if (copied) *copied = n;
     if (listed) *listed = navigatorRowsOf(s, workTablePath);
     return true;
 }

@@ -25,10 +25,12 @@ struct NavigatorRow;
 
 // Empties the work table and copies into it every goods of the chosen category and its
 // sub-categories, in goods-table order. False when either step fails. With `listed`, the
-// navigator rows of the copied goods are put there (emptied on failure).
+// navigator rows of the copied goods are put there (emptied on failure); with `copied`, the
+// number of goods copied (-1 on failure), which a listing sizes its grid by without counting the
+// work table's records again.
 bool fillGoodsWorkTable(rt::TableSession& session, const std::string& workTablePath,
                         const std::string& goodsTablePath, const std::string& chosenCategory,
-                        std::vector<NavigatorRow>* listed = nullptr);
+                        std::vector<NavigatorRow>* listed = nullptr, int* copied = nullptr);
 
 // Whether a goods keeps its stock per parameter cell: 数量 ticked (ExtensionFlags::quantityPerCell) and its
 // parameters giving at least one combination, a level-1 and a level-2 value. A goods ticked but

@@ -168,16 +168,18 @@ void GoodsNavigatorWindow::showCategoryGoods(int cause) {
     GoodsModuleState& st = module_.state;
     st.selectedCategoryPath = common::treeItemPath(*tree_, item);
     categoryCode_ = categoryFullCode(categories_, item);
-    if (!fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath))
+    int copied = -1;
+    if (!fillGoodsWorkTable(module_.session, st.goodsWorkTablePath, st.goodsTablePath, st.selectedCategoryPath,
+                            nullptr, &copied))
         return;
-    listWorkTable();
+    listWorkTable(copied);
     goodsPrintTitle_ = "仓库商品设置表-" + tree_->title(item);
 }
 
-void GoodsNavigatorWindow::listWorkTable() {
+void GoodsNavigatorWindow::listWorkTable(int count) {
     rt::TableSession& s = module_.session;
     const std::string& work = module_.state.goodsWorkTablePath;
-    const int count = s.select(work) ? s.recordCount() : 0;
+    if (count < 0) count = s.select(work) ? s.recordCount() : 0;
     grid_->setCursor(-1, -1);
     grid_->setRowCount(2);
     grid_->setRowCount(2 + count);

@@ -39,8 +39,9 @@ public:
 
     // The tree's selection handler; cause 2 (keyboard) is ignored.
     void showCategoryGoods(int cause);
-    // Lists the goods just copied into the work table, below the two header rows.
-    void listWorkTable();
+    // Lists the goods just copied into the work table, below the two header rows: `count` of them
+    // when the copy said how many, else (-1) as many as the table holds.
+    void listWorkTable(int count = -1);
     void newGoods();
     void editCurrentGoods();
     void deleteNavigatorGoods();

@@ -357,7 +357,9 @@ TEST_F(GoodsRecordsTest, AGoodsSavedWithoutACategoryIsKeptAndFiledByTheFirstTopL
     EXPECT_EQ(records(goodsPath()).at(1).at(kGoodsCategory), "");
     auto listed = [&](const std::string& category) {
         std::vector<NavigatorRow> rows;
-        EXPECT_TRUE(fillGoodsWorkTable(restarted.session, workPath(), st.goodsTablePath, category, &rows));
+        int copied = -2;
+        EXPECT_TRUE(fillGoodsWorkTable(restarted.session, workPath(), st.goodsTablePath, category, &rows, &copied));
+        EXPECT_EQ(copied, static_cast<int>(rows.size()));
         std::vector<std::string> codes;
         for (const NavigatorRow& r : rows) codes.push_back(r.texts[0]);
         EXPECT_EQ(codes, codesOf(workPath()));
