@@ -72,6 +72,23 @@ TEST(TrialBalance, VariantsSelectTheirLinesAndOpeningRows) {
     EXPECT_EQ(ytd.rows[2][3], "210");
 }
 
+// A month's books whose sums differ by a whole amount in 分 but not in doubles: the balances and
+// totals show that amount, not a drift in the last digits.
+TEST(TrialBalance, SumsAndBalancesAreExactToTheFen) {
+    LedgerBooks b = books({line(11, "现金", 6, 50, kDebitSide), line(11, "其他应收款", 10, 10, kDebitSide),
+                           line(11, "存货", 50, 2.82, kDebitSide), line(11, "营业成本", 2.82, 0, kDebitSide),
+                           line(11, "存货", 0.1, 0, kDebitSide), line(11, "存货", 0.2, 0, kDebitSide),
+                           line(11, "其他应付款", 68.82, 62.82, kCreditSide)});
+    const TrialBalance t = buildTrialBalance(b, TrialBalanceKind::Month, "2025", "11");
+    ASSERT_EQ(t.rows.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(t.rows[2].begin(), t.rows[2].begin() + 4),
+              (std::vector<std::string>{"存货", "50.3", "2.82", "47.48"}));
+    EXPECT_EQ(std::vector<std::string>(t.rows[0].begin() + 5, t.rows[0].end()),
+              (std::vector<std::string>{"其他应付款", "68.82", "62.82", "-6"}));
+    EXPECT_EQ(std::vector<std::string>(t.rows[4].begin(), t.rows[4].begin() + 4),
+              (std::vector<std::string>{"累计：", "69.12", "62.82", "6.3"}));
+}
+
 TEST(TrialBalance, ColumnWidthsFollowTheGrid) {
     EXPECT_EQ(trialBalanceColumnWidths(777), (std::vector<int>{124, 77, 77, 77, 31, 124, 77, 77, 77}));
     EXPECT_EQ(trialBalanceColumnWidths(999), (std::vector<int>{159, 99, 99, 99, 39, 159, 99, 99, 99}));
@@ -81,6 +98,17 @@ TEST(PartnerSummary, OffsettingBalancesGiveNoTotalsRow) {
     LedgerBooks b = books({line(4, "应收账款", 250.5, 0, kDebitSide, "甲店"), line(4, "应收账款", 0, 250.5, kDebitSide, "乙店")});
     const auto rows = partnerSummaryRows(b, "应收账款", 4);
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"应收账款", "甲店", "250.5"}, {"应收账款", "乙店", "-250.5"}}));
+}
+
+TEST(PartnerSummary, BalancesAndTheTotalAreExactToTheFen) {
+    LedgerBooks b = books({line(4, "应收账款", 68.82, 0, kDebitSide, "甲店"), line(4, "应收账款", 0, 62.82, kDebitSide, "甲店"),
+                           line(4, "应收账款", 0.1, 0, kDebitSide, "乙店"), line(4, "应收账款", 0.2, 0, kDebitSide, "乙店"),
+                           line(4, "应收账款", 0, 5.99, kDebitSide, "丙店")});
+    const auto rows = partnerSummaryRows(b, "应收账款", 4);
+    EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"应收账款", "甲店", "6"},
+                                                            {"应收账款", "乙店", "0.3"},
+                                                            {"应收账款", "丙店", "-5.99"},
+                                                            {"", "合计", "0.31"}}));
 }
 
 TEST(PartnerSummary, BalanceIsTheOpeningRowPlusTheLinesOfTheYearToTheMonth) {

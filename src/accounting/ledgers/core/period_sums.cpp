@@ -3,15 +3,20 @@
 #include <string>
 #include <unordered_map>
 
+#include "common/core/money.h"
+
 namespace accounting {
 
+// The difference is taken in whole 分: 68.82 less 62.82 in doubles is 5.99999999999999, and a
+// balance shows every digit of it.
 bool balanceByDirection(const std::string& direction, double debit, double credit, double& balance) {
+    const common::Fen d = common::toFen(debit), k = common::toFen(credit);
     if (direction == kDebitSide) {
-        balance = debit - credit;
+        balance = common::fenToYuan(d - k);
         return true;
     }
     if (direction == kCreditSide) {
-        balance = credit - debit;
+        balance = common::fenToYuan(k - d);
         return true;
     }
     return false;
@@ -19,10 +24,12 @@ bool balanceByDirection(const std::string& direction, double debit, double credi
 
 namespace {
 
-// Sums rows by a key in first-occurrence order; the group's first row gives its direction.
+// Sums rows by a key in first-occurrence order; the group's first row gives its direction. The
+// sums are kept in 分 so that a group of many lines totals exactly.
 template <class Row, class KeyOf>
 std::vector<Row> sumGroups(const std::vector<Row>& rows, int year, int month, KeyOf keyOf) {
     std::vector<Row> groups;
+    std::vector<std::pair<common::Fen, common::Fen>> sums;
     std::unordered_map<std::string, size_t> index;
     for (const Row& r : rows) {
         auto [it, fresh] = index.try_emplace(keyOf(r), groups.size());
@@ -34,15 +41,19 @@ std::vector<Row> sumGroups(const std::vector<Row>& rows, int year, int month, Ke
             g.debit = 0;
             g.credit = 0;
             groups.push_back(std::move(g));
+            sums.emplace_back(0, 0);
         }
-        Row& g = groups[it->second];
-        g.debit += r.debit;
-        g.credit += r.credit;
+        sums[it->second].first += common::toFen(r.debit);
+        sums[it->second].second += common::toFen(r.credit);
     }
     std::vector<Row> out;
     out.reserve(groups.size());
-    for (Row& g : groups)
+    for (size_t i = 0; i < groups.size(); ++i) {
+        Row& g = groups[i];
+        g.debit = common::fenToYuan(sums[i].first);
+        g.credit = common::fenToYuan(sums[i].second);
         if (balanceByDirection(g.direction, g.debit, g.credit, g.balance)) out.push_back(std::move(g));
+    }
     return out;
 }
 

@@ -1,8 +1,9 @@
 #include "accounting/statements/core/auxiliary_reports.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "accounting/ledgers/core/period_sums.h"
+#include "common/core/money.h"
 #include "runtime/data/text_helpers.h"
 
 namespace accounting {
@@ -14,10 +15,11 @@ struct SideLine {
     double debit = 0, credit = 0;
 };
 
-// Fills one half: name column c, then debit, credit and balance; totals on the last row.
+// Fills one half: name column c, then debit, credit and balance; totals on the last row. The sums
+// are kept in 分: in doubles 68.82 less 62.82 shows as 5.99999999999999.
 void fillSide(const std::vector<SideLine>& lines, bool debitSide, int c, std::vector<std::vector<std::string>>& rows) {
     std::vector<std::string> order;
-    std::vector<std::pair<double, double>> sums;
+    std::vector<std::pair<common::Fen, common::Fen>> sums;
     for (const SideLine& l : lines) {
         size_t i = 0;
         while (i < order.size() && order[i] != l.account) ++i;
@@ -25,25 +27,26 @@ void fillSide(const std::vector<SideLine>& lines, bool debitSide, int c, std::ve
             order.push_back(l.account);
             sums.emplace_back(0, 0);
         }
-        sums[i].first += l.debit;
-        sums[i].second += l.credit;
+        sums[i].first += common::toFen(l.debit);
+        sums[i].second += common::toFen(l.credit);
     }
-    auto balance = [debitSide](double d, double k) { return debitSide ? d - k : k - d; };
-    double td = 0, tk = 0;
+    auto text = [](common::Fen f) { return rt::numberText(common::fenToYuan(f)); };
+    auto balance = [debitSide](common::Fen d, common::Fen k) { return debitSide ? d - k : k - d; };
+    common::Fen td = 0, tk = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         auto& row = rows[i];
         row[c] = order[i];
-        row[c + 1] = rt::numberText(sums[i].first);
-        row[c + 2] = rt::numberText(sums[i].second);
-        row[c + 3] = rt::numberText(balance(sums[i].first, sums[i].second));
+        row[c + 1] = text(sums[i].first);
+        row[c + 2] = text(sums[i].second);
+        row[c + 3] = text(balance(sums[i].first, sums[i].second));
         td += sums[i].first;
         tk += sums[i].second;
     }
     auto& last = rows.back();
     last[c] = kTrialBalanceTotal;
-    last[c + 1] = rt::numberText(td);
-    last[c + 2] = rt::numberText(tk);
-    last[c + 3] = rt::numberText(balance(td, tk));
+    last[c + 1] = text(td);
+    last[c + 2] = text(tk);
+    last[c + 3] = text(balance(td, tk));
 }
 
 size_t distinctCount(const std::vector<SideLine>& lines) {
@@ -105,12 +108,12 @@ std::vector<std::vector<std::string>> partnerSummaryRows(const LedgerBooks& book
     for (const DetailBalanceRow& r : books.openingDetail)
         if (r.firstLevel == account) input.push_back(r);
     std::vector<std::vector<std::string>> rows;
-    double total = 0;
+    common::Fen total = 0;
     for (const DetailBalanceRow& r : sumAccountBalances(input, books.year, month)) {
         rows.push_back({r.firstLevel, r.detail, rt::numberText(r.balance)});
-        total += r.balance;
+        total += common::toFen(r.balance);
     }
-    if (std::fabs(total) > 1e-7) rows.push_back({"", kPartnerTotal, rt::numberText(total)});
+    if (total != 0) rows.push_back({"", kPartnerTotal, rt::numberText(common::fenToYuan(total))});
     return rows;
 }
 
