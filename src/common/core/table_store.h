@@ -276,6 +276,23 @@ public:
         if (removedAfter && (*removedAfter = session_.removePassingAfterCurrent(tests)) < 0) return fail();
         return 1;
     }
+    // Rewrites every field of each record that passes every test, which SQLite finds through the
+    // table's keys, all in one commit: how many; -1 on error, with none rewritten.
+    int replacePassing(const std::vector<rt::StoredTest>& tests, const Record& record) {
+        refusal_.clear();
+        error_.clear();
+        TableUse use(session_, path_, password_, error_);
+        if (!use) return -1;
+        rt::TableBatch batch = session_.batch();
+        if (!batch.active()) return fail();
+        const auto values = namedValues(record);
+        int n = 0;
+        int found = session_.findFirstPassing(tests);
+        for (; found > 0; found = session_.findNextPassing(tests), ++n)
+            if (!check(session_.replace(values))) return -1;
+        if (found < 0) return fail();
+        return check(batch.commit()) ? n : -1;
+    }
     // Removes for good the records that pass every test, found through the table's keys (records
     // marked deleted before are left to a pack); the number removed, -1 on error.
     int removePassing(const std::vector<rt::StoredTest>& tests) {
