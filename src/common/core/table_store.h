@@ -98,11 +98,11 @@ bool walkFieldsIfAny(rt::TableSession& session, const std::string& path, const s
 // number costs the same in a year of a hundred bills as in one of a million. With `fields`, the
 // Row holds those alone (all fields when empty).
 // With WalkOrder::Any, a read that needs no order may get the records in the order its plan
-// reads them.
+// reads them. A table that lacks one of the `named` fields reads as walkTableIfAny's does.
 bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                       const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
                       const std::function<void(const rt::Row&)>& take, std::string* error,
-                      rt::WalkOrder order = rt::WalkOrder::Table);
+                      rt::WalkOrder order = rt::WalkOrder::Table, const std::vector<std::string>& named = {});
 
 // The planned read of a table the session neither holds open nor writes in its transaction: an
 // rt::TableReading hands `take` the records that pass every test (the listed fields alone, all
