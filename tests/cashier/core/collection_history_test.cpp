@@ -99,6 +99,24 @@ TEST_F(CollectionHistory, ANamedCashiersRowsAreReadThroughThePayeeKey) {
     }
 }
 
+// Every cashier's history of a period reads the period's rows out of both archives through the
+// day key, not a year of others.
+TEST_F(CollectionHistory, APeriodsRowsAreReadThroughTheDayKey) {
+    std::vector<cashier::CashierRecord> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(row("D", "LS9", 1, 1, 0, 0, 0, 0, false, {2025, 1 + i % 12, 1 + i % 28}));
+    add(paths.cashInArchive, many);
+    add(paths.cashOutArchive, many);
+    std::vector<HistoryRow> rows;
+    for (const std::string* archive : {&paths.cashInArchive, &paths.cashOutArchive}) {
+        const std::vector<rt::QueryPlan> plans =
+            testsupport::queryPlansOf([&] { rows = query(period(3, 5)); }, *archive);
+        EXPECT_EQ(listed(rows), "C=-3;A=70;B=7;");
+        ASSERT_EQ(plans.size(), 1u) << testsupport::shownPlans(plans);
+        EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f1>?")) << testsupport::shownPlans(plans);
+    }
+}
+
 TEST_F(CollectionHistory, HandOverRowsCountOnlyInTheHandOverList) {
     rt::DateTime on4 = may(4);
     auto handed = [&](const std::string& to, const std::string& from, double cash) {
