@@ -35,15 +35,17 @@ std::optional<std::vector<CashierRecord>> moveRows(rt::TableSession& s, const st
 }  // namespace
 
 std::vector<CashierRecord> readCashierRows(rt::TableSession& s, const std::string& path, const std::string& password,
-                                           std::string* error, const std::function<bool(const rt::Row&)>& match) {
+                                           std::string* error, const std::vector<rt::StoredTest>& tests,
+                                           const std::function<bool(const rt::Row&)>& match) {
     std::vector<CashierRecord> rows;
     // Every cashier table names the payee, the document and whether the money came in.
-    if (!common::walkTableIfAny(s, path, password,
-                                {common::kReconcilePayee, common::kReconcileDocNo, common::kReconcileReceived},
-                                [&](const rt::Row& row) {
-                                    if (!match || match(row)) rows.push_back(common::RecordCodec<CashierRecord>::read(row));
-                                },
-                                error))
+    if (!common::walkPassingIfAny(
+            s, path, password, tests, {},
+            [&](const rt::Row& row) {
+                if (!match || match(row)) rows.push_back(common::RecordCodec<CashierRecord>::read(row));
+            },
+            error, rt::WalkOrder::Table,
+            {common::kReconcilePayee, common::kReconcileDocNo, common::kReconcileReceived}))
         return {};
     return rows;
 }

@@ -25,11 +25,12 @@ struct ArchivedRows {
 std::optional<ArchivedRows> archiveCashierRows(rt::TableSession& session, const CashierPaths& paths,
                                                const std::string& password, const std::string& payee);
 
-// Every record of a cashier table that matches (all when match is empty), in table order; a
-// missing table gives none. So does one that is there but cannot be read, with *error set to
-// what the user is told.
+// Every record of a cashier table that passes the tests, which SQLite finds through the table's
+// keys, and then matches (all when both are empty), in table order; a missing table gives none.
+// So does one that is there but cannot be read, with *error set to what the user is told.
 std::vector<CashierRecord> readCashierRows(rt::TableSession& session, const std::string& path,
                                            const std::string& password, std::string* error,
+                                           const std::vector<rt::StoredTest>& tests = {},
                                            const std::function<bool(const rt::Row&)>& match = {});
 
 // The rows of a work table built from these: the money-out rows with their six amounts negated,

@@ -39,9 +39,15 @@ bool takesRow(const HistoryFilter& filter, const CashierRecord& row) {
 
 bool copyPeriodRows(rt::TableSession& session, const std::string& sourcePath, const std::string& workPath,
                     const std::string& password, const HistoryFilter& filter, std::string* error) {
+    // The archives keep every row since the shop began: the cashier's rows of the period are
+    // found through the payee key when one is chosen, and takesRow says the rest.
+    std::vector<rt::StoredTest> tests;
+    if (filter.cashier) tests.push_back(rt::StoredTest::textIs(common::kReconcilePayee, *filter.cashier));
+    if (!(dayOf(filter.end) < dayOf(filter.start)))
+        tests.push_back(rt::StoredTest::dayBetween(common::kReconcileDate, dayOf(filter.start), dayOf(filter.end)));
     std::vector<CashierRecord> taken;
     std::string unread;
-    for (CashierRecord& row : readCashierRows(session, sourcePath, password, &unread))
+    for (CashierRecord& row : readCashierRows(session, sourcePath, password, &unread, tests))
         if (takesRow(filter, row)) taken.push_back(std::move(row));
     if (!unread.empty()) {
         if (error) *error = unread;

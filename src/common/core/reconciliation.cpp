@@ -25,9 +25,12 @@ std::vector<TextRule> reconcileTexts() {
             {kReconcileOperator, TextUse::Copy}};
 }
 
-// An order's deposit rows are read by its number, and a cashier's documents by the payee, out
-// of tables that keep every row since the shop began (the hand-over's archives).
-std::vector<std::vector<std::string>> reconcileKeys() { return {{kReconcileDocNo}, {kReconcilePayee}}; }
+// An order's deposit rows are read by its number, a cashier's documents by the payee and a
+// period's collections by the day, out of tables that keep every row since the shop began (the
+// hand-over's archives).
+std::vector<std::vector<std::string>> reconcileKeys() {
+    return {{kReconcileDocNo}, {kReconcilePayee}, {kReconcileDate}};
+}
 
 TableDef reconcileTable(const char* file) {
     return withKeyIndexes({kReconcileFolder, file, reconcileFields(), reconcileKeys(), reconcileTexts()});

@@ -94,17 +94,19 @@ int readPassingApart(rt::TableSession& session, const std::string& path, const s
 
 bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                       const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
-                      const std::function<void(const rt::Row&)>& take, std::string* error, rt::WalkOrder order) {
+                      const std::function<void(const rt::Row&)>& take, std::string* error, rt::WalkOrder order,
+                      const std::vector<std::string>& named) {
     if (error) error->clear();
     // A file that is not there cannot be read apart either; the session's read finds it missing.
     std::string apartError;
-    if (const int apart = readPassingApart(session, path, password, tests, fields, {}, take, apartError, order)) {
+    if (const int apart = readPassingApart(session, path, password, tests, fields, named, take, apartError, order)) {
         if (apart < 0 && error) *error = apartError;
         return apart > 0;
     }
-    std::vector<std::string> named = fields;
-    for (const rt::StoredTest& t : tests) named.push_back(t.field);
-    return walkOpenedIfAny(session, path, password, named, [&] {
+    std::vector<std::string> needed = fields;
+    needed.insert(needed.end(), named.begin(), named.end());
+    for (const rt::StoredTest& t : tests) needed.push_back(t.field);
+    return walkOpenedIfAny(session, path, password, needed, [&] {
         return session.countPassing(tests, fields, [&](const rt::Row& row) {
             take(row);
             return false;

@@ -98,11 +98,11 @@ bool walkFieldsIfAny(rt::TableSession& session, const std::string& path, const s
 // number costs the same in a year of a hundred bills as in one of a million. With `fields`, the
 // Row holds those alone (all fields when empty).
 // With WalkOrder::Any, a read that needs no order may get the records in the order its plan
-// reads them.
+// reads them. A table that lacks one of the `named` fields reads as walkTableIfAny's does.
 bool walkPassingIfAny(rt::TableSession& session, const std::string& path, const std::string& password,
                       const std::vector<rt::StoredTest>& tests, const std::vector<std::string>& fields,
                       const std::function<void(const rt::Row&)>& take, std::string* error,
-                      rt::WalkOrder order = rt::WalkOrder::Table);
+                      rt::WalkOrder order = rt::WalkOrder::Table, const std::vector<std::string>& named = {});
 
 // The planned read of a table the session neither holds open nor writes in its transaction: an
 // rt::TableReading hands `take` the records that pass every test (the listed fields alone, all
@@ -275,6 +275,23 @@ public:
         if (!check(session_.replace(namedValues(record)))) return -1;
         if (removedAfter && (*removedAfter = session_.removePassingAfterCurrent(tests)) < 0) return fail();
         return 1;
+    }
+    // Rewrites every field of each record that passes every test, which SQLite finds through the
+    // table's keys, all in one commit: how many; -1 on error, with none rewritten.
+    int replacePassing(const std::vector<rt::StoredTest>& tests, const Record& record) {
+        refusal_.clear();
+        error_.clear();
+        TableUse use(session_, path_, password_, error_);
+        if (!use) return -1;
+        rt::TableBatch batch = session_.batch();
+        if (!batch.active()) return fail();
+        const auto values = namedValues(record);
+        int n = 0;
+        int found = session_.findFirstPassing(tests);
+        for (; found > 0; found = session_.findNextPassing(tests), ++n)
+            if (!check(session_.replace(values))) return -1;
+        if (found < 0) return fail();
+        return check(batch.commit()) ? n : -1;
     }
     // Removes for good the records that pass every test, found through the table's keys (records
     // marked deleted before are left to a pack); the number removed, -1 on error.

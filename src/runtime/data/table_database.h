@@ -407,6 +407,8 @@ public:
     // found as removePassing finds records, through the file's key indexes: 1; 0, with no current
     // record, when none passes; -1 on error.
     int findFirstPassing(const std::vector<StoredTest>& tests);
+    // findFirstPassing of the live records after the current one. Fails with no current record.
+    int findNextPassing(const std::vector<StoredTest>& tests);
     // removePassing of the live records after the current one: none before it, nor it, goes.
     // Fails with no current record. The count removed, -1 on error.
     int removePassingAfterCurrent(const std::vector<StoredTest>& tests);
@@ -512,6 +514,7 @@ public:
     std::string lastError() const;
 
 private:
+    int firstPassingAbove(const std::vector<StoredTest>& tests, bool afterCurrent);
     friend class TableBatch;
     friend class TableTransaction;
     std::unique_ptr<detail::SessionState> s_;

@@ -271,16 +271,23 @@ int TableSession::removePassing(const std::vector<StoredTest>& tests, const Cond
     return runRemoval(*s_, c, t, sql, binds, &call);
 }
 
-int TableSession::findFirstPassing(const std::vector<StoredTest>& tests) {
+// Makes current the first live record, or with afterCurrent the first after the current one, that
+// passes every test, found through the file's key indexes: 1; 0, with no current record, when none
+// passes; -1 on error.
+int TableSession::firstPassingAbove(const std::vector<StoredTest>& tests, bool afterCurrent) {
     Call c(*s_, "查找记录");
     OpenTable* t = c.table();
     if (!t)
         return -1;
     std::string where, why;
     std::vector<Bind> binds;
-    if (!testTerms(t->meta, tests, where, binds, why)) {
+    if ((afterCurrent && !needLiveRecord(*t, why)) || !testTerms(t->meta, tests, where, binds, why)) {
         c.fail(t, why);
         return -1;
+    }
+    if (afterCurrent) {
+        where += " AND \"__rid\">?";
+        binds.emplace_back(static_cast<long long>(t->rowid));
     }
     // The least of the records the tests reach: asked for the first in record order, SQLite may
     // walk the table in that order until one passes, for all it knows of the keys.
@@ -306,6 +313,10 @@ int TableSession::findFirstPassing(const std::vector<StoredTest>& tests) {
     t->moveTo(hit);
     return 1;
 }
+
+int TableSession::findFirstPassing(const std::vector<StoredTest>& tests) { return firstPassingAbove(tests, false); }
+
+int TableSession::findNextPassing(const std::vector<StoredTest>& tests) { return firstPassingAbove(tests, true); }
 
 int TableSession::removePassingAfterCurrent(const std::vector<StoredTest>& tests) {
     Call c(*s_, "删除记录");

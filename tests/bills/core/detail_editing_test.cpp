@@ -5,6 +5,7 @@
 
 #include "bills/core/detail/detail_editing.h"
 #include "detail_fixture.h"
+#include "support/query_plans.h"
 
 namespace {
 
@@ -354,6 +355,30 @@ TEST_F(DetailEditTest, SavingWritesTheHeldBillsContentOrFails) {
     EXPECT_EQ(missing.message(), kSaveFailedMessage);
     EXPECT_FALSE(saveDetailLines(session_, heldPath(), password_, "", "x").ok);
     EXPECT_EQ(records(heldPath())[1].at(kHeldContent), "other");
+}
+
+// A save of the lines among many held bills finds its bill through the held bills' number key.
+TEST_F(DetailEditTest, SavingFindsTheHeldBillThroughTheNumberKey) {
+    ASSERT_TRUE(fx_.open(heldPath(), password_));
+    {
+        rt::TableBatch batch = fx_.batch();
+        for (int i = 0; i < 200; ++i) {
+            ASSERT_TRUE(fx_.appendBlank());
+            ASSERT_TRUE(fx_.replace({{kHeldNumber, rt::Value("PF" + std::to_string(i))}}));
+        }
+        ASSERT_TRUE(batch.commit());
+    }
+    fx_.close(heldPath());
+    bool saved = false, missing = true;
+    const std::vector<rt::QueryPlan> plans = testsupport::queryPlansOf([&] {
+        saved = saveDetailLines(session_, heldPath(), password_, "PF150", "lines").ok;
+        missing = saveDetailLines(session_, heldPath(), password_, "PF1500", "x").ok;
+    }, heldPath());
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(records(heldPath())[150].at(kHeldContent), "lines");
+    ASSERT_EQ(plans.size(), 2u) << testsupport::shownPlans(plans);
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << testsupport::shownPlans(plans);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "bills/core/posting/deposit_voucher.h"
 #include "bills/core/posting/workflow_rules.h"
 #include "bills_fixture.h"
+#include "support/query_plans.h"
 
 namespace billstest {
 namespace {
@@ -685,6 +686,40 @@ TEST_F(CheckoutEntryTest, AHandNumberWiderThanItsFieldIsRefusedBeforeAnyWrite) {
     ASSERT_TRUE(bills::saveHeaderAsHeldBill(m, ok, header(), "CG", date_).ok);
     ASSERT_EQ(held().size(), 1u);
     EXPECT_EQ(held()[0].number, "CG" + fits);
+}
+
+// A save or a deletion of a held bill among many reaches it through the held bills' number key;
+// a number two held bills share is refused and neither of them changes.
+TEST_F(HeldBillsTest, SavesAndDeletionsReachTheHeldBillThroughTheNumberKey) {
+    auto& m = open(bills::BillGroup::Sales, false, bills::kRetail);
+    for (int i = 0; i < 200; ++i) addHeld("xsk", "LS" + std::to_string(i));
+    addHeld("xsk", "LS7");
+    const std::string path = m.state.heldBillTablePath;
+    BillNumberCells saved{"LS150", "LS150"}, renamed{"LS151", "900"};
+    common::RuleResult update, rename, remove;
+    const std::vector<rt::QueryPlan> plans = testsupport::queryPlansOf([&] {
+        update = bills::updateHeldBill(m, saved, header(), "lines");
+        rename = bills::saveHeaderAsHeldBill(m, renamed, header(), "LS", date_);
+        remove = bills::deleteBill(m, "LS152");
+    }, path);
+    ASSERT_TRUE(update.ok) << update.message();
+    ASSERT_TRUE(rename.ok) << rename.message();
+    ASSERT_TRUE(remove.ok) << remove.message();
+    // The save and the renaming each find the bill, rewrite it and look past it for another of
+    // its number; the renaming first asks whether the new number is taken; the deletion removes.
+    ASSERT_EQ(plans.size(), 8u) << testsupport::shownPlans(plans);
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << testsupport::shownPlans(plans);
+
+    const auto all = held();
+    ASSERT_EQ(all.size(), 200u);
+    EXPECT_EQ(all[150].content, "lines");
+    EXPECT_EQ(all[151].number, "LS900");
+    EXPECT_EQ(all[152].number, "LS153");
+
+    BillNumberCells twice{"LS7", "LS7"};
+    EXPECT_EQ(bills::updateHeldBill(m, twice, header(), "x").message(), "数据保存失败");
+    for (const auto& r : held())
+        if (r.number == "LS7") EXPECT_EQ(r.content, "");
 }
 
 }  // namespace

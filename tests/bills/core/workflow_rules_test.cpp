@@ -10,6 +10,7 @@
 #include "bills/core/entry/held_bills.h"
 #include "bills/core/posting/held_bill_scan.h"
 #include "bills_fixture.h"
+#include "support/query_plans.h"
 
 namespace billstest {
 namespace {
@@ -279,6 +280,26 @@ TEST_F(WorkflowStore, AnUnknownNumberStoresNothing) {
     EXPECT_FALSE(bills::storeHeldBillState(m, c));
     EXPECT_EQ(m.state.billOperationOk, 0);
     EXPECT_EQ(heldIn(m.state.heldBillTablePath).at(0).state, 0);
+}
+
+// A state stored among many held bills reaches the bill through the held bills' number key.
+TEST_F(WorkflowStore, AStateIsStoredThroughTheNumberKey) {
+    auto& m = open(BillGroup::Warehouse);
+    for (int i = 0; i < 200; ++i) addHeldBill("cgk", held("RK" + std::to_string(i), {2026, 3, 1}));
+    bills::HeldStateChange c;
+    c.number = "RK150";
+    c.state = HeldBillState::Rejected;
+    c.reason = "数量不符";
+    bool stored = false;
+    const std::vector<rt::QueryPlan> plans = testsupport::queryPlansOf(
+        [&] { stored = bills::storeHeldBillState(m, c).has_value(); }, m.state.heldBillTablePath);
+    ASSERT_TRUE(stored);
+    const auto all = heldIn(m.state.heldBillTablePath);
+    EXPECT_EQ(all[150].opinion, "数量不符");
+    EXPECT_EQ(all[149].opinion, "");
+    // It is found before and inside the write, rewritten, and looked past for another of its number.
+    ASSERT_EQ(plans.size(), 4u) << testsupport::shownPlans(plans);
+    EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_")) << testsupport::shownPlans(plans);
 }
 
 TEST_F(WorkflowStore, ARejectionKeepsTheStoredOpinionWhenNoReasonIsGiven) {

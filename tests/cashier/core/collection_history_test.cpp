@@ -8,6 +8,7 @@
 #include "cashier_fixture.h"
 #include "cashier/core/collection_history.h"
 #include "runtime/data/file_ops.h"
+#include "support/query_plans.h"
 #include "support/unread_table.h"
 
 namespace cashiertest {
@@ -78,6 +79,42 @@ TEST_F(CollectionHistory, ThePeriodAndTheCashierChooseTheRows) {
     EXPECT_EQ(cashOf(history.historyPaymentTable), (std::vector<double>{}));
     query(period(4, 4));
     EXPECT_EQ(cashOf(history.historyAllTable), (std::vector<double>{-3, 20, 7}));
+}
+
+// A named cashier's history reads the cashier's rows out of both archives through the payee key.
+TEST_F(CollectionHistory, ANamedCashiersRowsAreReadThroughThePayeeKey) {
+    std::vector<cashier::CashierRecord> many;
+    for (int i = 0; i < 200; ++i) many.push_back(row("D" + std::to_string(i), "LS9", 1, 1, 0, 0, 0, 0, false, may(4)));
+    add(paths.cashInArchive, many);
+    add(paths.cashOutArchive, many);
+    std::vector<HistoryRow> rows;
+    const auto plansOn = [&](const std::string& archive) {
+        return testsupport::queryPlansOf([&] { rows = query(period(3, 5, "A")); }, archive);
+    };
+    for (const std::string* archive : {&paths.cashInArchive, &paths.cashOutArchive}) {
+        const std::vector<rt::QueryPlan> plans = plansOn(*archive);
+        EXPECT_EQ(listed(rows), "A=70;");
+        ASSERT_EQ(plans.size(), 1u) << testsupport::shownPlans(plans);
+        EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f4=?")) << testsupport::shownPlans(plans);
+    }
+}
+
+// Every cashier's history of a period reads the period's rows out of both archives through the
+// day key, not a year of others.
+TEST_F(CollectionHistory, APeriodsRowsAreReadThroughTheDayKey) {
+    std::vector<cashier::CashierRecord> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(row("D", "LS9", 1, 1, 0, 0, 0, 0, false, {2025, 1 + i % 12, 1 + i % 28}));
+    add(paths.cashInArchive, many);
+    add(paths.cashOutArchive, many);
+    std::vector<HistoryRow> rows;
+    for (const std::string* archive : {&paths.cashInArchive, &paths.cashOutArchive}) {
+        const std::vector<rt::QueryPlan> plans =
+            testsupport::queryPlansOf([&] { rows = query(period(3, 5)); }, *archive);
+        EXPECT_EQ(listed(rows), "C=-3;A=70;B=7;");
+        ASSERT_EQ(plans.size(), 1u) << testsupport::shownPlans(plans);
+        EXPECT_TRUE(testsupport::everyPlanSearches(plans, "key_", "f1>?")) << testsupport::shownPlans(plans);
+    }
 }
 
 TEST_F(CollectionHistory, HandOverRowsCountOnlyInTheHandOverList) {

@@ -386,11 +386,9 @@ RuleResult saveDetailLines(rt::TableSession& session, const std::string& heldBil
     std::string error;
     common::TableUse use(session, heldBillTablePath, password, error);
     if (!use) return RuleResult::failure(kSaveFailedMessage, NoticeIcon::Error);
-    const bool found = !billNumber.empty() && session.findFirst([&](const rt::Row& r) {
-        const rt::Value v = r.get(kHeldNumber);
-        const std::string* raw = v.rawText();
-        return (raw ? *raw : v.text()) == billNumber;
-    });
+    // The held bills' number key finds the bill; a walk would read every held bill on each save.
+    const bool found =
+        !billNumber.empty() && session.findFirstPassing({rt::StoredTest::textIs(kHeldNumber, billNumber)}) == 1;
     if (!found || !session.replace({{kHeldContent, rt::Value(contentText)}}))
         return RuleResult::failure(kSaveFailedMessage, NoticeIcon::Error);
     return RuleResult::success();

@@ -67,10 +67,7 @@ common::TableStore<HeldBillRecord> heldStore(BillModule& m) {
     return common::TableStore<HeldBillRecord>(m.session, m.state.heldBillTablePath, m.context.billDbPassword);
 }
 
-auto heldNumberIs(const std::string& number) {
-    return [number](const rt::Row& row) { return row.text(kHeldNumber) == number; };
-}
-// The same as a test, which the held bills' number key finds.
+// A held bill's number as a test, which the held bills' number key finds.
 std::vector<rt::StoredTest> heldNumberTests(const std::string& number) {
     return {rt::StoredTest::textIs(kHeldNumber, number)};
 }
@@ -201,7 +198,7 @@ RuleResult saveHeaderAsHeldBill(BillModule& module, BillNumberCells& cells, cons
         std::vector<std::string> members{module.state.heldBillTablePath};
         members.insert(members.end(), deposit.files.begin(), deposit.files.end());
         const bool written = inOneTransaction(module, members, [&] {
-            return store.replaceWhere(heldNumberIs(cells.held), r) == 1 && carryOrderDeposit(module.session, deposit).ok;
+            return store.replacePassing(heldNumberTests(cells.held), r) == 1 && carryOrderDeposit(module.session, deposit).ok;
         });
         module.state.billOperationOk = written ? 1 : 0;
         break;
@@ -252,7 +249,7 @@ RuleResult updateHeldBill(BillModule& module, BillNumberCells& cells, const Held
     std::vector<std::string> members{module.state.heldBillTablePath};
     members.insert(members.end(), deposit.files.begin(), deposit.files.end());
     const bool written = inOneTransaction(module, members, [&] {
-        return store.replaceWhere(heldNumberIs(cells.held), r) == 1 && carryOrderDeposit(module.session, deposit).ok;
+        return store.replacePassing(heldNumberTests(cells.held), r) == 1 && carryOrderDeposit(module.session, deposit).ok;
     });
     if (!written) return failed;
     cells.held = cells.shown = newNumber;
@@ -335,7 +332,7 @@ RuleResult deleteBill(BillModule& module, const std::string& number) {
     members.insert(members.end(), deposit.files.begin(), deposit.files.end());
     rt::TableSession& s = module.session;
     const bool ok = inOneTransaction(module, members, [&] {
-        return carryOrderDeposit(s, deposit).ok && s.select(heldPath) && s.deleteWhere(heldNumberIs(number)) >= 0 &&
+        return carryOrderDeposit(s, deposit).ok && s.select(heldPath) && s.removePassing(heldNumberTests(number)) >= 0 &&
                s.pack();
     });
     if (!ok) return failed;

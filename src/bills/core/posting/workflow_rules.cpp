@@ -20,10 +20,7 @@ namespace {
 using common::NoticeIcon;
 using common::RuleResult;
 
-auto numberIs(const std::string& number) {
-    return [number](const rt::Row& row) { return row.text(kHeldNumber) == number; };
-}
-// The same as a test, which the held bills' number key finds.
+// A held bill's number as a test, which the held bills' number key finds.
 std::vector<rt::StoredTest> numberTests(const std::string& number) { return {rt::StoredTest::textIs(kHeldNumber, number)}; }
 
 std::string dateOnly(const rt::DateTime& d) { return rt::dateText({d.year, d.month, d.day}); }
@@ -113,7 +110,7 @@ std::optional<HeldBillRecord> storeHeldBillState(BillModule& module, const HeldS
             record->header = change.shown->headerText;
             record->expiry = change.shown->expiry;
         }
-        if (held.replaceWhere(numberIs(change.number), *record) < 1) return false;
+        if (held.replacePassing(numberTests(change.number), *record) < 1) return false;
         if (!carryOrderDeposit(s, deposit).ok) return false;
         stored = std::move(record);
         return true;
