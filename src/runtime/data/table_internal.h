@@ -583,6 +583,10 @@ std::string identityStamp(const Registry::FileIdentity& identity);
 std::string keyIndexName(const std::vector<int>& columns);
 // The key indexes the file attached as `schema` holds, each by its columns, in no set order.
 bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector<int>>& out, std::string& why);
+// The same list in a transaction that has read the file's schema version already, as `version`:
+// while the transaction holds the file's read lock the version cannot change under it.
+bool keyIndexesAt(Conn& conn, const std::string& schema, long long version, std::vector<std::vector<int>>& out,
+                  std::string& why);
 // The columns of the key indexes declared for the file's name that `meta` has every field of.
 std::vector<std::vector<int>> declaredKeyColumns(const std::string& native, const TableMeta& meta);
 // Makes the declared key indexes that the file open as "main" of `conn` lacks, in one transaction

@@ -100,7 +100,6 @@ std::string keyIndexName(const std::vector<int>& columns) {
 }
 
 bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector<int>>& out, std::string& why) {
-    out.clear();
     // A removal or a walk asks for the list every time, and most often the file's structure has
     // not changed since: its schema version is one word of its header, where the list reads the
     // whole schema table. The version is read first, so a change between the two reads leaves a
@@ -111,11 +110,18 @@ bool keyIndexesIn(Conn& conn, const std::string& schema, std::vector<std::vector
     {
         StmtUse use(v);
         if (sqlite3_step(v) != SQLITE_ROW) {
+            out.clear();
             why = conn.errorText();
             return false;
         }
         version = sqlite3_column_int64(v, 0);
     }
+    return keyIndexesAt(conn, schema, version, out, why);
+}
+
+bool keyIndexesAt(Conn& conn, const std::string& schema, long long version, std::vector<std::vector<int>>& out,
+                  std::string& why) {
+    out.clear();
     const char* attached = sqlite3_db_filename(conn.db(), schema.c_str());
     const std::string file = attached ? attached : "";
     Conn::KeyIndexList& kept = conn.keyIndexList(schema);

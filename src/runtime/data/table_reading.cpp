@@ -50,7 +50,7 @@ bool runKept(detail::Conn& conn, const char* sql, std::string& err) {
     sqlite3_stmt* st = conn.prepare(sql, err);
     if (!st)
         return false;
-    detail::StmtUse use(st);
+    detail::StmtUse use(st, true);  // it has no values to clear
     if (sqlite3_step(st) == SQLITE_DONE)
         return true;
     err = conn.errorText();
@@ -66,7 +66,7 @@ bool beginReading(detail::Conn& conn, long long& schema, std::string& err) {
     sqlite3_stmt* st = conn.prepare("PRAGMA main.schema_version", err);
     if (!st)
         return false;
-    detail::StmtUse use(st);
+    detail::StmtUse use(st, true);
     if (sqlite3_step(st) != SQLITE_ROW) {
         err = conn.errorText();
         return false;
@@ -148,21 +148,24 @@ TableReading::TableReading(const std::string& path, const std::string& password)
     // tells the connection still reads it also tells the spelt path exists, which is the path
     // nativePath would resolve it to, so the path is resolved only when that fails.
     std::string native = spelledNativePath(path);
+    std::string key;  // of `native`, made once: a reading read at every keystroke makes it twice a keystroke
     Registry::IdleReading idle;
     if (!native.empty()) {
-        idle = registry.takeIdleReading(fileKey(native));
+        key = fileKey(native);
+        idle = registry.takeIdleReading(key);
         if (!(idle.conn && idle.native == native && takeIdle(idle, native)))
             native.clear();
     }
     if (native.empty()) {
         native = nativePath(path);
-        if (!idle.conn || fileKey(idle.native) != fileKey(native))
-            idle = registry.takeIdleReading(fileKey(native));
+        key = fileKey(native);
+        if (!idle.conn || fileKey(idle.native) != key)
+            idle = registry.takeIdleReading(key);
         if (idle.conn && idle.native == native)
             takeIdle(idle, native);
     }
     s_->native = native;
-    s_->key = fileKey(native);
+    s_->key = std::move(key);
     // A file of the untyped layout is converted first and then read as it is now.
     // A reused connection is in its reading already, and made the keys when it was new.
     bool begun = s_->conn != nullptr;
@@ -343,7 +346,7 @@ bool TableReading::walk(const std::vector<StoredTest>& tests, const std::functio
     // key narrows to a few values reads a few pages here and there: after a commit has grown the
     // file, mapping it anew and faulting each page in costs more than reading those pages.
     std::vector<std::vector<int>> keys;
-    ok = ok && keyIndexesIn(conn, "main", keys, err);
+    ok = ok && keyIndexesAt(conn, "main", s_->schema, keys, err);
     const bool map = ok && readsMuchOf(s_->identity[2], s_->meta, keys, tests);
     if (ok && map != s_->mapped) {
         ok = conn.exec("PRAGMA main.mmap_size=" + std::to_string(map ? kMappedBytes : 0), err);

@@ -252,7 +252,10 @@ bool TableSession::select(const std::string& path) {
     return true;
 }
 
-bool TableSession::isOpen(const std::string& path) const { return s_->tables.count(s_->keyOf(path)) > 0; }
+// A session with nothing open answers without resolving the path, which looks the file up on disk.
+bool TableSession::isOpen(const std::string& path) const {
+    return !s_->tables.empty() && s_->tables.count(s_->keyOf(path)) > 0;
+}
 
 bool TableSession::isInTransaction(const std::string& path) const {
     return s_->tx && s_->tx->member(s_->keyOf(path)) != nullptr;
