@@ -1,6 +1,5 @@
 #include "accounting/core/chart_store.h"
 
-#include <functional>
 #include <unordered_set>
 
 #include "common/core/table_store.h"
@@ -9,16 +8,16 @@ namespace accounting {
 
 namespace {
 
-// The matching records of one of the unit's chart tables, every one of which names its 总账科目;
-// none, with *error set, when the table is there but cannot be read as such a table.
+// The records of one of the unit's chart tables that pass the tests (all when none), every one of
+// which names its 总账科目; none, with *error set, when the table is there but cannot be read as
+// such a table.
 template <class Record>
 std::vector<Record> chartRecords(AccountingModule& module, std::string* error,
-                                 const std::function<bool(const rt::Row&)>& match = {}) {
+                                 const std::vector<rt::StoredTest>& tests = {}) {
     std::vector<Record> out;
-    if (!common::walkTableIfAny(module.session, module.path(common::RecordCodec<Record>::table()), module.password(),
-                                {kFirstLevel}, [&](const rt::Row& row) {
-                                    if (!match || match(row)) out.push_back(common::RecordCodec<Record>::read(row));
-                                }, error))
+    if (!common::walkPassingIfAny(module.session, module.path(common::RecordCodec<Record>::table()), module.password(),
+                                  tests, {}, [&](const rt::Row& row) { out.push_back(common::RecordCodec<Record>::read(row)); },
+                                  error, rt::WalkOrder::Table, {kFirstLevel}))
         return {};
     return out;
 }
@@ -32,8 +31,8 @@ std::vector<std::string> distinctFirstLevels(AccountingModule& module, std::stri
     return names;
 }
 
-std::function<bool(const rt::Row&)> underFirstLevel(const std::string& firstLevel) {
-    return [firstLevel](const rt::Row& row) { return row.text(kFirstLevel) == firstLevel; };
+std::vector<rt::StoredTest> underFirstLevel(const std::string& firstLevel) {
+    return {rt::StoredTest::textIs(kFirstLevel, firstLevel)};
 }
 
 }  // namespace
